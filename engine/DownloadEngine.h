@@ -1,0 +1,56 @@
+#pragma once
+// The torrent download engine: one session, one task, driven from the
+// download worker thread. No libtorrent type appears here.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DownloadStatus.h"
+
+// Set once by RequestDownloadStop and never cleared; read by the status loop.
+extern std::atomic<bool> g_stopDownload;
+
+// The name of the added torrent (UTF-8, as the metainfo file gives it),
+// written by the worker when the torrent is loaded. Read it after the
+// download finished to build the installer's path.
+class TorrentName {
+ public:
+  std::string Get() const;
+  void Set(std::string name);
+
+ private:
+  mutable std::mutex mutex_;
+  std::string name_;
+};
+extern TorrentName g_torrentName;
+
+// Runs one download on the calling (worker) thread: sets up the session, adds
+// the torrent at torrentPath with its fast-resume file, posts
+// WM_DOWNLOAD_STATUS every 500 ms until the task is finished or a stop is
+// requested, writes the fast-resume files and closes the session. False when
+// the torrent could not be added (nothing posted); true after a full run.
+bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view saveFolder, int taskId);
+
+// Asks a running download to stop at its next pass. UI thread.
+void RequestDownloadStop();
+
+// A snapshot of the task's status; all zero for an unknown task id.
+DownloadStatus GetDownloadStatus(int taskId);
+
+// Pauses a running task (taking it out of automatic management) or hands a
+// paused one back to automatic management, and asks for fast-resume data.
+// False when the task has no live torrent. Any thread (the UI thread calls it
+// while the worker may be closing the session).
+bool ToggleTorrentPause(int taskId);
+
+// Reads a whole file of at most 5,000,000 bytes. 0 read, -1 cannot open or
+// size it, -2 larger than the limit, -3 short read or read error.
+int ReadBytesFromFile(const std::string& path, std::vector<char>& bytes);
+
+// Replaces the file with the bytes: written to a temporary file beside it and
+// renamed into place, so readers see the old or the new content, never a
+// mix. 0 written, -1 cannot create, -3 short write or write error.
+int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes);
