@@ -1,0 +1,92 @@
+#include "platform/text/Utf8Decoder.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Decodes one non-ASCII sequence at src[i] (b0 = src[i] >= 0x80); advances i.
+// Overlong forms, surrogates and values above U+10FFFF are invalid; an
+// invalid sequence consumes its maximal valid prefix, at least one byte.
+inline uint32_t DecodeMulti(const unsigned char* src, size_t n, size_t& i) {
+  const unsigned b0 = src[i++];
+  unsigned extra;
+  uint32_t c;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    extra = 1; c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    extra = 2; c = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    extra = 3; c = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return kReplacement;
+  }
+  for (unsigned k = 0; k < extra; ++k) {
+    if (i >= n) return kReplacement;
+    const unsigned b = src[i];
+    if (b < lo || b > hi) return kReplacement;
+    lo = 0x80; hi = 0xBF;
+    c = (c << 6) | (b & 0x3F);
+    ++i;
+  }
+  return c;
+}
+
+inline bool Ascii16(const unsigned char* p) {
+  uint64_t a, b;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  return ((a | b) & kHighBits) == 0;
+}
+
+size_t Count(const unsigned char* src, size_t n) {
+  size_t i = 0, count = 0;
+  while (i < n) {
+    if (i + 16 <= n && Ascii16(src + i)) {
+      i += 16; count += 16;
+      continue;
+    }
+    if (src[i] < 0x80) { ++i; ++count; continue; }
+    count += DecodeMulti(src, n, i) >= 0x10000 ? 2 : 1;
+  }
+  return count;
+}
+
+}  // namespace
+
+size_t DecodeUtf8ToUtf16(const char* text, size_t n, char16_t* dest, size_t capacity) {
+  const auto* src = reinterpret_cast<const unsigned char*>(text);
+  if (!dest) return Count(src, n);
+  size_t i = 0, o = 0;
+  while (i < n) {
+    if (i + 16 <= n && capacity - o >= 16 && Ascii16(src + i)) {
+      for (int k = 0; k < 16; ++k) dest[o + k] = src[i + k];
+      i += 16; o += 16;
+      continue;
+    }
+    uint32_t c = src[i];
+    if (c < 0x80) ++i;
+    else c = DecodeMulti(src, n, i);
+    if (c < 0x10000) {
+      if (o >= capacity) return SIZE_MAX;
+      dest[o++] = static_cast<char16_t>(c);
+    } else {
+      if (capacity - o < 2) return SIZE_MAX;
+      c -= 0x10000;
+      dest[o++] = static_cast<char16_t>(0xD800 | (c >> 10));
+      dest[o++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    }
+  }
+  return o;
+}
+
+}  // namespace platform

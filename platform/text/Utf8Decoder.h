@@ -1,0 +1,13 @@
+#pragma once
+// Hand-written UTF-8 to UTF-16 decoder: the hot path of loading a list file.
+#include <cstddef>
+
+namespace platform {
+
+// Decodes n bytes of UTF-8 into UTF-16. Every invalid or truncated sequence
+// becomes U+FFFD (one per maximal ill-formed subpart). With dest null only
+// counts. With dest set, writes at most capacity units and returns SIZE_MAX
+// when they do not suffice. Returns the number of units.
+size_t DecodeUtf8ToUtf16(const char* src, size_t n, char16_t* dest, size_t capacity);
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+// The file behind a document: reading a text file in any supported encoding
+// into UTF-16 (whole, or chunk by chunk in read-file mode) and writing UTF-16
+// text to a file in the file's encoding (write-file and append-file modes).
+// Every operation leaves what it did as result markup in results. One thread
+// at a time.
+#include <cstdint>
+#include <string>
+
+#include "platform/text/TextFile.h"
+#include "xml/XmlNodeStack.h"
+
+class XmlFileStream {
+ public:
+  static constexpr int kInitialChunkSize = 16384;
+  // Sizes and offsets are 32-bit: larger files are refused.
+  static constexpr std::int64_t kMaxFileSize = 0x7FFFFFFF;
+
+  XmlFileStream() = default;
+  XmlFileStream(const XmlFileStream&) = delete;
+  XmlFileStream& operator=(const XmlFileStream&) = delete;
+  // Closes a file still open.
+  ~XmlFileStream() = default;
+
+  // Opens the file in the mode that flags select: XDF_APPEND_FILE "ab", else
+  // XDF_WRITE_FILE "wb", else "rb". Reading detects a byte-order mark and a
+  // declared encoding; writing writes the mark that the encoding flags ask
+  // for when the file is empty. False with "file_error" on failure.
+  bool Open(const char16_t* fileName);
+  // Closes the file and clears the mode flags; false when none was open.
+  bool Close();
+  // Records "file_error" with the thread's last error; always false.
+  bool RecordFileError();
+  // Reads chunkBytes bytes into buffer, removes zero units and swaps
+  // big-endian units; sets unitCount.
+  bool ReadUnits(void* buffer);
+  // Gives back to the file the bytes of a character cut by the chunk's end.
+  bool HoldBackCut(const void* chunk);
+  // Reads the next chunk of chunkBytes bytes as UTF-16 into out.
+  bool ReadText(std::u16string& out);
+  // Read-file mode: appends the next, larger chunk to *targetText (which may
+  // move in memory); false when the file has no more data.
+  bool ReadNextChunk();
+  // Writes unitCount units from buffer (which may be changed) or from source.
+  bool WriteUnits(void* buffer, const void* source);
+  // Writes the first length (-1: all) characters in the file's encoding.
+  bool WriteText(const std::u16string& text, int length);
+  // Writes the first length (-1: all) characters and removes them from text;
+  // with flush, flushes the file as well.
+  bool FlushText(std::u16string& text, int length, bool flush);
+  // Lets a caller's encoding override a declared one (8-bit files), or hands
+  // the stream's encoding to the caller.
+  void ExchangeEncoding(std::u16string* callerEncoding);
+
+  bool IsOpen() const { return file.IsOpen(); }
+
+  platform::TextFile file;
+  std::uint32_t flags = 0;
+  int chunkBytes = 0;
+  int chunkSize = kInitialChunkSize;
+  int fileSize = 0;
+  int filePos = 0;
+  int unitSize = 0;
+  int unitCount = 0;
+  std::u16string results;
+  std::u16string encoding;
+  std::u16string* targetText = nullptr;
+  XmlNodeStack openElements;
+
+ private:
+  bool OpenForReading(int& markLength);
+  bool OpenForWriting(int& markLength);
+  bool ReadUtf16Text(std::u16string& out, bool more);
+  bool ReadByteText(std::u16string& out, bool more);
+};
+
+// Reads a whole file into text as UTF-16. results (may be null) receives the
+// result entries; flags (may be null) gives the document flags and receives
+// the flags after reading; encoding (may be null) is exchanged as
+// ExchangeEncoding says. False when the file cannot be opened or read.
+bool ReadDocumentFile(const char16_t* fileName, std::u16string* text, std::u16string* results,
+                      std::uint32_t* flags, std::u16string* encoding);
