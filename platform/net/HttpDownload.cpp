@@ -9,6 +9,7 @@
 #include "platform/net/CurlErrorMap.h"
 #include "platform/net/InternetError.h"
 #include "platform/net/PartFile.h"
+#include "platform/text/LastError.h"
 #include "platform/text/Utf.h"
 
 namespace platform {
@@ -129,9 +130,7 @@ HttpDownloadResult Finish(CURLcode code, Transfer& transfer, PartFile& file) {
   return result;
 }
 
-}  // namespace
-
-HttpDownloadResult DownloadToFile(const HttpDownloadRequest& request) {
+HttpDownloadResult Download(const HttpDownloadRequest& request) {
   InitCurlOnce();
   const std::string url = Utf16ToUtf8(request.url);
   if (!IsAcceptableUrl(url)) return {.error = internet_error::kInvalidUrl};
@@ -145,6 +144,14 @@ HttpDownloadResult DownloadToFile(const HttpDownloadRequest& request) {
   Configure(curl.get(), url, userAgent, request.timeouts, &transfer);
   const CURLcode code = curl_easy_perform(curl.get());
   return Finish(code, transfer, file);
+}
+
+}  // namespace
+
+HttpDownloadResult DownloadToFile(const HttpDownloadRequest& request) {
+  HttpDownloadResult result = Download(request);
+  if (result.error != 0) SetLastError(result.error);
+  return result;
 }
 
 }  // namespace platform

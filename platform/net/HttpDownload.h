@@ -41,7 +41,8 @@ struct HttpDownloadResult {
 // A body cut off before its announced length is a failure (kConnectionAborted).
 // The local file is created before the request is sent: when that fails no
 // request is made. Blocks until the transfer ends; safe to call from any
-// thread, several at once.
+// thread, several at once. A failure also becomes the thread's last error
+// (platform/text/LastError.h).
 HttpDownloadResult DownloadToFile(const HttpDownloadRequest& request);
 
 }  // namespace platform

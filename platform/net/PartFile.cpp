@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/net/FileErrorMap.h"
+#include "platform/text/LastError.h"
 
 namespace platform::net_detail {
 
@@ -86,7 +86,9 @@ std::uint32_t PartFile::Commit() {
 }
 
 void PartFile::Fail(int errnoValue, bool creating) {
-  if (error_ == 0) error_ = LastErrorFromErrno(errnoValue, creating);
+  if (error_ != 0) return;
+  // Creating a file, a missing name can only be a missing folder.
+  error_ = creating && errnoValue == ENOENT ? kErrorPathNotFound : ErrorFromErrno(errnoValue);
 }
 
 }  // namespace platform::net_detail

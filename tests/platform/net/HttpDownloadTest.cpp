@@ -11,6 +11,7 @@
 
 #include "app/ServerUrls.h"
 #include "platform/net/InternetError.h"
+#include "platform/text/LastError.h"
 #include "platform/text/Utf.h"
 #include "tests/support/http/RefusingPort.h"
 #include "tests/support/http/TestHttpServer.h"
@@ -200,6 +201,9 @@ TEST_P(DownloadToFileTest, Fetch) {
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.saved, c.saved);
   EXPECT_EQ(server_.RequestCount(), c.requests);
+  if (c.error != 0) {
+    EXPECT_EQ(platform::LastError(), c.error) << "a failure is also the thread's last error";
+  }
   if (c.saved) {
     const std::string expected = c.response.status == 302 ? kBody : c.response.body;
     EXPECT_EQ(ReadFile(target), expected);
