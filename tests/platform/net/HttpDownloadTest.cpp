@@ -13,6 +13,7 @@
 #include "platform/net/InternetError.h"
 #include "platform/text/LastError.h"
 #include "platform/text/Utf.h"
+#include "tests/support/http/HangingPort.h"
 #include "tests/support/http/RefusingPort.h"
 #include "tests/support/http/TestHttpServer.h"
 
@@ -79,7 +80,7 @@ class TempFolder {
   fs::path path_;
 };
 
-enum class Proxy { TestServer, Refusing, None };
+enum class Proxy { TestServer, Refusing, Hanging, None };
 
 struct Case {
   const char* name;
@@ -132,6 +133,9 @@ const Case kCases[] = {
     // The proxy is down.
     {.name = "connection_refused", .response = Answer(200, kBody), .proxy = Proxy::Refusing,
      .error = ie::kCannotConnect, .requests = 0},
+    // The proxy takes no connection: the connect time-out ends the wait.
+    {.name = "connect_timeout", .response = Answer(200, kBody), .proxy = Proxy::Hanging, .error = ie::kTimeout,
+     .requests = 0},
     // No proxy, and a name that no resolver knows.
     {.name = "host_not_resolved", .response = Answer(200, kBody), .url = "http://dl.drowmere.invalid/torrent.xml",
      .proxy = Proxy::None, .error = ie::kNameNotResolved, .requests = 0},
@@ -165,12 +169,16 @@ class DownloadToFileTest : public ::testing::TestWithParam<Case> {
     if (proxy == Proxy::None) {
       ::unsetenv("http_proxy");
     } else {
-      ::setenv("http_proxy", proxy == Proxy::TestServer ? server_.ProxyUrl().c_str() : refusing_.Url().c_str(), 1);
+      const std::string url = proxy == Proxy::TestServer ? server_.ProxyUrl()
+                              : proxy == Proxy::Refusing ? refusing_.Url()
+                                                         : hanging_.emplace().Url();
+      ::setenv("http_proxy", url.c_str(), 1);
     }
   }
 
   testsupport::TestHttpServer server_;
   testsupport::RefusingPort refusing_;
+  std::optional<testsupport::HangingPort> hanging_;
   TempFolder folder_;
 };
 
@@ -193,7 +201,7 @@ TEST_P(DownloadToFileTest, Fetch) {
       .userAgent = app::kGameListUserAgent,
       .wantsBody = c.wantsBody,
   };
-  request.timeouts.connect = std::chrono::seconds(2);
+  request.timeouts.connect = std::chrono::seconds(1);
   request.timeouts.stall = std::chrono::seconds(1);
   const auto result = platform::DownloadToFile(request);
 

@@ -1,0 +1,51 @@
+#include "tests/support/http/HangingPort.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+// A backlog of 0 still queues one connection; the second waits like the client will.
+constexpr int kFillers = 2;
+}  // namespace
+
+HangingPort::HangingPort() {
+  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listenFd_, 0) != 0 ||
+      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listenFd_ >= 0) ::close(listenFd_);
+    throw std::runtime_error("HangingPort: cannot listen on 127.0.0.1");
+  }
+  port_ = ntohs(address.sin_port);
+  for (int i = 0; i < kFillers; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) continue;
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);  // completes in the background
+    fillers_.push_back(fd);
+  }
+  // The first filler's handshake completes into the queue; wait for it.
+  if (!fillers_.empty()) {
+    pollfd connected{fillers_.front(), POLLOUT, 0};
+    ::poll(&connected, 1, 1000);
+  }
+}
+
+HangingPort::~HangingPort() {
+  for (const int fd : fillers_) ::close(fd);
+  ::close(listenFd_);
+}
+
+std::string HangingPort::Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+}  // namespace testsupport
