@@ -42,6 +42,13 @@ HttpResponse Answer(int status, std::string body, HttpFault fault = HttpFault::N
   return response;
 }
 
+// A redirect whose own body must not reach the file.
+HttpResponse MovedTo(std::string location) {
+  HttpResponse response = HttpResponse::Redirect(302, std::move(location));
+  response.body = "<html>moved</html>";
+  return response;
+}
+
 HttpResponse CutOff(std::string body, std::size_t after) {
   HttpResponse response = Answer(200, std::move(body), HttpFault::CloseMidBody);
   response.cutAfter = after;
@@ -116,7 +123,7 @@ const Case kCases[] = {
      .status = 404},
     // A redirect on the same host is followed through the proxy.
     {.name = "redirect",
-     .response = HttpResponse::Redirect(302, "http://dl.drowmere.net/files/moved.xml"),
+     .response = MovedTo("http://dl.drowmere.net/files/moved.xml"),
      .status = 200,
      .saved = true,
      .requests = 2},
@@ -152,8 +159,8 @@ const Case kCases[] = {
     {.name = "malformed_url", .response = Answer(200, kBody), .url = "http//dl.drowmere.net", .error = ie::kInvalidUrl,
      .requests = 0},
     // Local files that cannot be created or put in place: path not found, access denied.
-    {.name = "folder_missing", .response = Answer(200, kBody), .intoMissingFolder = true, .error = 3, .requests = 0},
-    {.name = "target_is_folder", .response = Answer(200, kBody), .targetIsFolder = true, .error = 5, .status = 200},
+    {.name = "folder_missing", .response = Answer(200, kBody), .intoMissingFolder = true, .error = platform::kErrorPathNotFound, .requests = 0},
+    {.name = "target_is_folder", .response = Answer(200, kBody), .targetIsFolder = true, .error = platform::kErrorAccessDenied, .status = 200},
 };
 
 class DownloadToFileTest : public ::testing::TestWithParam<Case> {
