@@ -159,8 +159,10 @@ const Case kCases[] = {
     {.name = "malformed_url", .response = Answer(200, kBody), .url = "http//dl.drowmere.net", .error = ie::kInvalidUrl,
      .requests = 0},
     // Local files that cannot be created or put in place: path not found, access denied.
-    {.name = "folder_missing", .response = Answer(200, kBody), .intoMissingFolder = true, .error = platform::kErrorPathNotFound, .requests = 0},
-    {.name = "target_is_folder", .response = Answer(200, kBody), .targetIsFolder = true, .error = platform::kErrorAccessDenied, .status = 200},
+    {.name = "folder_missing", .response = Answer(200, kBody), .intoMissingFolder = true,
+     .error = platform::kErrorPathNotFound, .requests = 0},
+    {.name = "target_is_folder", .response = Answer(200, kBody), .targetIsFolder = true,
+     .error = platform::kErrorAccessDenied, .status = 200},
 };
 
 class DownloadToFileTest : public ::testing::TestWithParam<Case> {
