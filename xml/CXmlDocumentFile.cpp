@@ -1,5 +1,4 @@
-// The document's file operations: loading a file, and the index step of
-// write-file mode.
+// Loading a document from a text file.
 #include <new>
 
 #include "xml/CXmlDocument.h"
@@ -21,20 +20,4 @@ bool CXmlDocument::LoadFile(const char16_t* fileName) {
     return false;
   }
   return ParseDocument();
-}
-
-int CXmlDocument::LinkWrittenElement(int parent, int after, int element) {
-  // Only the element written last stays in the index. Record 0 is the
-  // document itself and is never freed.
-  const int previous = parent != 0 ? parent : after;
-  if (previous != 0 && previous != element && IsLiveIndex(previous)) FreeElement(previous);
-  XmlElementRecord& document = Rec(0);
-  document.firstChild = element;
-  document.length = static_cast<int>(documentText.size());
-  XmlElementRecord& written = Rec(element);
-  written.parent = 0;
-  written.nextSibling = 0;
-  written.prevSibling = element;
-  written.Set(XEF_FIRST_CHILD);
-  return 0;
 }
