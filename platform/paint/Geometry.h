@@ -36,6 +36,12 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
+struct SizeF {
+  float width = 0;
+  float height = 0;
+  friend bool operator==(const SizeF&, const SizeF&) = default;
+};
+
 struct Rect {
   int x = 0;
   int y = 0;
