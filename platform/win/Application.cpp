@@ -1,0 +1,61 @@
+#include "platform/win/Application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "platform/win/Dialog.h"
+
+namespace platform::win {
+namespace {
+
+std::atomic<Application*> g_instance{nullptr};
+
+}  // namespace
+
+std::atomic<int> Application::runningWorkers_{0};
+
+Application::Application(int& argc, char** argv) {
+  if (QCoreApplication::instance() == nullptr) ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  queue_ = std::make_unique<UiQueue>();
+  g_instance = this;
+}
+
+Application::~Application() {
+  g_instance = nullptr;
+  queue_.reset();
+  ownedApp_.reset();
+}
+
+Application* Application::Instance() { return g_instance.load(); }
+
+void Application::InitCommonControls(std::uint32_t) {}
+
+void Application::EnableControlContainer() {}
+
+void Application::SetRegistryKey(std::u16string_view key) { registryKey_ = key; }
+
+std::u16string Application::AppName() const {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdU16String();
+}
+
+void Application::SetMainWindow(Dialog* dialog) {
+  if (mainWindow_ != nullptr && mainWindow_->IsWindow()) queue_->Close();
+  mainWindow_ = dialog;
+  if (dialog != nullptr && dialog->IsWindow()) WindowCreated(*dialog);
+}
+
+void Application::WindowCreated(Dialog& dialog) {
+  if (&dialog != mainWindow_) return;
+  queue_->Open([&dialog](const platform::PostedMessage& message) { dialog.OnAppMessage(message); });
+}
+
+void Application::WindowDestroyed(Dialog& dialog) {
+  if (&dialog == mainWindow_) queue_->Close();
+}
+
+bool Application::CallOnUiThread(const std::function<void()>& f) {
+  Application* app = Instance();
+  return app != nullptr && app->Queue().Call(f);
+}
+
+}  // namespace platform::win

@@ -1,0 +1,48 @@
+#pragma once
+// A shell for tests: answers come from queues, every call is recorded.
+// Thread-safe.
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/win/Shell.h"
+
+namespace platform::win {
+
+class ScriptedShell final : public Shell {
+ public:
+  struct MessageBoxCall {
+    Window* owner = nullptr;
+    MessageBoxRequest request;
+  };
+
+  // Queued answers; an empty queue answers IDOK (OK box) or IDNO (Yes/No).
+  void QueueMessageBoxAnswer(int answer);
+  // Queued folder answers; an empty queue answers "cancelled".
+  void QueueFolderAnswer(std::optional<std::u16string> folder);
+  // The next OpenUrl/OpenFile results (default true).
+  void SetOpenResult(bool result);
+
+  std::vector<MessageBoxCall> MessageBoxes() const;
+  std::vector<std::u16string> FolderTitles() const;
+  std::vector<std::u16string> OpenedUrls() const;
+  // Opened files as (file, directory).
+  std::vector<std::pair<std::u16string, std::u16string>> OpenedFiles() const;
+
+  int MessageBox(Window* owner, const MessageBoxRequest& request) override;
+  std::optional<std::u16string> BrowseForFolder(Window* owner, std::u16string_view title) override;
+  bool OpenUrl(std::u16string_view url, bool minimized) override;
+  bool OpenFile(std::u16string_view file, std::u16string_view directory) override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<int> answers_;
+  std::deque<std::optional<std::u16string>> folders_;
+  bool openResult_ = true;
+  std::vector<MessageBoxCall> messageBoxes_;
+  std::vector<std::u16string> folderTitles_;
+  std::vector<std::u16string> urls_;
+  std::vector<std::pair<std::u16string, std::u16string>> files_;
+};
+
+}  // namespace platform::win
