@@ -42,6 +42,7 @@ class XmlNodeStack {
   void Open(XmlTokenCursor& cursor);
 
   XmlNodeStackEntry& Entry(int i) { return entries[static_cast<size_t>(i)]; }
+  const XmlNodeStackEntry& Entry(int i) const { return entries[static_cast<size_t>(i)]; }
 
   int top = 0;
   int base = 0;

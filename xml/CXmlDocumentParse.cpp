@@ -1,0 +1,194 @@
+// Giving a document its text and building the element index in one pass.
+#include <new>
+#include <vector>
+
+#include "xml/CXmlDocument.h"
+#include "xml/XmlOpenElements.h"
+#include "xml/XmlResultMarkup.h"
+
+namespace {
+
+// Elements closed without an end tag hand their children to their parent.
+// Rewriting each child's parent at once makes a deep run of unended elements
+// quadratic; instead each such element records the element that took its
+// children, and the parents are resolved once after the pass.
+class ParentRedirects {
+ public:
+  void Redirect(int from, int to) {
+    if (static_cast<size_t>(from) >= target_.size()) target_.resize(static_cast<size_t>(from) + 1, -1);
+    target_[static_cast<size_t>(from)] = to;
+  }
+  int Resolve(int element) {
+    int root = element;
+    while (Next(root) >= 0) root = Next(root);
+    while (Next(element) >= 0) {  // path compression
+      const int next = Next(element);
+      target_[static_cast<size_t>(element)] = root;
+      element = next;
+    }
+    return root;
+  }
+
+ private:
+  int Next(int e) const { return static_cast<size_t>(e) < target_.size() ? target_[static_cast<size_t>(e)] : -1; }
+  std::vector<int> target_;
+};
+
+}  // namespace
+
+bool CXmlDocument::SetDocumentText(const char16_t* text) {
+  if (flags & (XDF_READ_FILE | XDF_WRITE_FILE)) return false;
+  try {
+    if (text) {
+      documentText = text;
+    } else {
+      documentText.clear();
+      elementTable->Reset();
+    }
+  } catch (const std::bad_alloc&) {
+    documentText.clear();
+    elementTable->Reset();
+  }
+  resultText.clear();
+  return ParseDocument();
+}
+
+void CXmlDocument::ResetToEmpty() {
+  std::u16string().swap(documentText);
+  std::u16string().swap(resultText);
+  elementTable->Reset();
+  elementTable->Grow(8);
+  Rec(0) = XmlElementRecord{};
+  nextFreeIndex = 1;
+  deletedHead = 0;
+  SetPosition(0, 0, 0);
+}
+
+bool CXmlDocument::ParseDocument() {
+  try {
+    return ParseDocumentUnguarded();
+  } catch (const std::bad_alloc&) {
+    ResetToEmpty();
+    return false;
+  }
+}
+
+bool CXmlDocument::ParseDocumentUnguarded() {
+  SetPosition(0, 0, 0);
+  savedPositions->Clear();
+  const int len = static_cast<int>(documentText.size());
+  nextFreeIndex = 1;
+  ReserveElements(len / 64 + 8);
+  deletedHead = 0;
+  Rec(0) = XmlElementRecord{};
+  if (len != 0) {
+    XmlTokenCursor cursor(documentText.c_str(), 0, flags);
+    const int first = ParseElement(0, cursor);
+    Rec(0).length = len;
+    if (first == 0) {
+      AppendResultEntry(&resultText, u"no_root_element", nullptr, 0, -1, -1);
+    } else {
+      Rec(0).firstChild = first;
+      if (Rec(first).nextSibling != 0) AppendResultEntry(&resultText, u"root_has_sibling", nullptr, 0, -1, -1);
+    }
+  }
+  SetPosition(0, 0, 0);
+  return HasValidRoot();
+}
+
+int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
+  const int base = Rec(parent).Level();
+  const int textLength = static_cast<int>(documentText.size());
+  XmlOpenElements open((flags & XDF_IGNORE_CASE) != 0);
+  ParentRedirects redirects;
+  XmlToken token;
+  int P = parent;
+  int first = 0;
+  cursor.position = 0;
+
+  auto closeUnended = [&](int depth, int offset2) {
+    if (open.Depth() > depth) Rec(0).Set(XEF_ILL_FORMED);
+    while (open.Depth() > depth) {
+      const int e = open.TopElement();
+      const int outer = open.ElementBelowTop(parent);
+      XmlElementRecord& E = Rec(e);
+      E.endTagLength = 0;
+      E.Set(XEF_NO_END_TAG);
+      E.length = E.startTagLength;
+      if (E.firstChild != 0) {  // the children follow E as siblings in the outer element
+        XmlElementRecord& firstMoved = Rec(E.firstChild);
+        const int lastMoved = firstMoved.prevSibling;
+        firstMoved.Clear(XEF_FIRST_CHILD);
+        firstMoved.prevSibling = e;
+        E.nextSibling = E.firstChild;
+        E.firstChild = 0;
+        Rec(Rec(outer).firstChild).prevSibling = lastMoved;
+        redirects.Redirect(e, outer);
+      }
+      if (E.Has(XEF_HOLDS_BAD_TAG)) {
+        E.Clear(XEF_HOLDS_BAD_TAG);
+        Rec(outer).Set(XEF_HOLDS_BAD_TAG);
+      }
+      AppendResultEntry(&resultText, u"unended_start_tag", open.TopName().c_str(), 0, E.start, offset2);
+      P = outer;
+      open.Pop();
+    }
+  };
+
+  for (int kind; (kind = cursor.NextNode(token)) != XTK_END;) {
+    if (kind == XTK_START_TAG) {
+      const int n = AllocateElement();
+      if (first == 0) first = n;
+      XmlElementRecord& r = Rec(n);
+      r = XmlElementRecord{};
+      r.parent = P;
+      XmlElementRecord& p = Rec(P);
+      if (p.firstChild != 0) {
+        XmlElementRecord& f = Rec(p.firstChild);
+        Rec(f.prevSibling).nextSibling = n;
+        r.prevSibling = f.prevSibling;
+        f.prevSibling = n;
+      } else {
+        p.firstChild = n;
+        r.prevSibling = n;
+        r.levelFlags = XEF_FIRST_CHILD;
+      }
+      r.SetLevel(base + open.Depth());
+      r.start = token.start;
+      r.startTagLength = token.length;
+      r.length = token.length;
+      if (!(token.tokenFlags & XTF_EMPTY_ELEMENT)) {
+        open.Push(n, cursor.text + cursor.tokenStart, cursor.TokenLength());
+        P = n;
+      }
+    } else if (kind == XTK_END_TAG) {
+      const int d = open.FindMatch(cursor);
+      if (d != 0) {
+        XmlElementRecord& M = Rec(open.ElementAt(d));
+        M.length = token.start + token.length - M.start;
+        M.endTagLength = token.length;
+        closeUnended(d, cursor.tokenStart - 1);
+        P = open.ElementBelowTop(parent);
+        open.Pop();
+      } else {
+        Rec(0).Set(XEF_ILL_FORMED);
+        Rec(P).Set(XEF_HOLDS_BAD_TAG);
+        if (resultText.size() < kResultTextLimit)
+          AppendResultEntry(&resultText, u"lone_end_tag", cursor.TokenText().c_str(), 0, token.start, -1);
+      }
+    } else if (kind == XTK_ERROR) {
+      Rec(0).Set(XEF_ILL_FORMED);
+      Rec(P).Set(XEF_HOLDS_BAD_TAG);
+      if (resultText.size() < kResultTextLimit) resultText += token.errors;
+      token.errors.clear();
+    }
+  }
+  closeUnended(0, textLength);
+  if (first != 0) {
+    for (int i = first; i < nextFreeIndex; ++i) {
+      XmlElementRecord& r = Rec(i);
+      r.parent = redirects.Resolve(r.parent);
+    }
+  }
+  return first;
+}

@@ -1,0 +1,265 @@
+// The markup tokenizer: cuts the text into tags, text, comments, CDATA
+// sections, processing instructions and document type declarations.
+#include <string_view>
+
+#include "xml/XmlCharClass.h"
+#include "xml/XmlResultMarkup.h"
+#include "xml/XmlToken.h"
+#include "xml/XmlTokenCursor.h"
+
+namespace {
+
+bool IsNameStart(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > 0x60;
+}
+bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+
+// Where a scanned construct ended.
+struct ScanEnd {
+  int end = 0;            // offset just after the construct
+  bool closed = false;    // it ended with its '>'
+  const char16_t* unterminated = nullptr;  // markup kind open at the end of the text
+};
+
+class NodeScanner {
+ public:
+  NodeScanner(XmlTokenCursor& cursor, XmlToken& token)
+      : cursor_(cursor), text_(cursor.text), token_(token), errorOffset_(token.start) {}
+
+  int Scan() {
+    const int p = token_.start;
+    if (text_[p] != u'<') return ScanText(p);
+    int kind = XTK_START_TAG;
+    ScanEnd e = ScanConstruct(p, false, &kind);
+    if (e.unterminated) {
+      AppendResultEntry(&token_.errors, u"unterminated_tag_syntax", e.unterminated, XRF_TYPE,
+                        token_.start, -1);
+      kind = XTK_ERROR;
+    }
+    return Finish(e.end, kind);
+  }
+
+ private:
+  int Finish(int end, int kind) {
+    cursor_.position = end;
+    token_.length = end - token_.start;
+    token_.kind = kind;
+    return kind;
+  }
+
+  // Text ends before '<', after a '>' that follows a non-white character, or at the end.
+  int ScanText(int p) {
+    bool seenText = false;
+    for (;; ++p) {
+      const char16_t c = text_[p];
+      if (c == 0 || c == u'<') break;
+      if (c == u'>' && seenText) {
+        ++p;
+        break;
+      }
+      if (!IsXmlSpace(c)) seenText = true;
+    }
+    return Finish(p, seenText ? XTK_TEXT : XTK_WHITESPACE);
+  }
+
+  // A name runs to white space, '/', '>' or the end; it becomes the cursor's token.
+  int ScanName(int p) {
+    cursor_.tokenStart = p;
+    while (text_[p] != 0 && !HasCharClass(text_[p], XCC_TAG_NAME_END)) ++p;
+    cursor_.tokenEnd = p - 1;
+    return p;
+  }
+
+  static ScanEnd Unterminated(int end, const char16_t* what) {
+    ScanEnd e;
+    e.end = end;
+    e.unterminated = what;
+    return e;
+  }
+
+  // The '<' at p; *kind receives the construct's kind.
+  ScanEnd ScanConstruct(int p, bool inDoctype, int* kind) {
+    const char16_t c1 = text_[p + 1];
+    if (c1 == 0) return Unterminated(p + 1, u"tag");
+    if (IsNameStart(c1)) {
+      *kind = XTK_START_TAG;
+      return ScanTag(ScanName(p + 1), false);
+    }
+    if (c1 == u'/') {
+      *kind = XTK_END_TAG;
+      return ScanToGreater(ScanName(p + 2), u"end_tag");
+    }
+    if (c1 == u'?') {
+      *kind = XTK_PROCESSING_INSTRUCTION;
+      return ScanTerminated(ScanName(p + 2), u"?", u"processing_instruction");
+    }
+    if (c1 != u'!') return Error(u"first_tag_syntax", p + 1, kind);
+    const char16_t c2 = text_[p + 2];
+    if (c2 == 0) return Unterminated(p + 2, u"tag");
+    if (c2 == u'-') {
+      const char16_t c3 = text_[p + 3];
+      if (c3 == 0) return Unterminated(p + 3, u"tag");
+      if (c3 != u'-') return Error(u"comment_tag_syntax", p + 3, kind);
+      *kind = XTK_COMMENT;
+      return ScanTerminated(p + 4, u"--", u"comment");
+    }
+    if (inDoctype) {
+      if (c2 == u'A' || c2 == u'E' || c2 == u'N') return ScanDeclaration(p + 2);
+      return Error(u"doctype_tag_syntax", p + 2, kind);
+    }
+    if (c2 == u'[') {
+      const char16_t c3 = text_[p + 3];
+      if (c3 == 0) return Unterminated(p + 3, u"tag");
+      if (c3 != u'C') return Error(u"cdata_section_syntax", p + 3, kind);
+      *kind = XTK_CDATA_SECTION;
+      return ScanTerminated(p + 4, u"]]", u"cdata_section");
+    }
+    if (c2 == u'D') {
+      *kind = XTK_DOCUMENT_TYPE;
+      return ScanDoctype(p + 3);
+    }
+    return Error(u"exclamation_tag_syntax", p + 2, kind);
+  }
+
+  ScanEnd Error(const char16_t* entry, int resume, int* kind) {
+    AppendResultEntry(&token_.errors, entry, nullptr, 0, errorOffset_, -1);
+    *kind = XTK_ERROR;
+    return ScanTag(resume, true);
+  }
+
+  // The body of a start tag, or of a tag after a syntax error, from p to just
+  // after its '>'; attribute values after '=' are followed.
+  ScanEnd ScanTag(int p, bool afterError) {
+    char16_t quote = 0;
+    bool afterEquals = false;
+    bool inUnquoted = false;
+    int valueStart = 0;
+    for (;; ++p) {
+      const char16_t c = text_[p];
+      if (c == 0) return Unterminated(p, afterError ? u"tag" : u"start_tag");
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == u'<' && afterError) {
+        ScanEnd e;
+        e.end = p;
+        return e;
+      }
+      if (c == u'>') {
+        if (!afterError) MarkEmptyElement(p, inUnquoted, valueStart);
+        ScanEnd e;
+        e.end = p + 1;
+        e.closed = true;
+        return e;
+      }
+      if (afterEquals) {
+        if (IsXmlSpace(c)) continue;
+        afterEquals = false;
+        if (IsQuote(c)) {
+          quote = c;
+        } else {
+          inUnquoted = true;
+          valueStart = p;
+        }
+      } else if (inUnquoted) {
+        if (IsXmlSpace(c)) inUnquoted = false;
+      } else if (c == u'=') {
+        afterEquals = true;
+      }
+    }
+  }
+
+  // A '/' before the closing '>' makes an empty-element tag, unless it belongs
+  // to an unquoted value and does not follow a quote mark.
+  void MarkEmptyElement(int gt, bool inUnquoted, int valueStart) {
+    if (text_[gt - 1] != u'/') return;
+    if (inUnquoted && gt - 1 >= valueStart && !IsQuote(text_[gt - 2])) return;
+    token_.tokenFlags |= XTF_EMPTY_ELEMENT;
+  }
+
+  ScanEnd ScanToGreater(int p, const char16_t* what) {
+    while (text_[p] != 0 && text_[p] != u'>') ++p;
+    if (text_[p] == 0) return Unterminated(p, what);
+    ScanEnd e;
+    e.end = p + 1;
+    e.closed = true;
+    return e;
+  }
+
+  // Comments, CDATA sections and processing instructions end at the first '>'
+  // preceded by the rest of their terminator.
+  ScanEnd ScanTerminated(int p, std::u16string_view rest, const char16_t* what) {
+    const int n = static_cast<int>(rest.size());
+    for (;; ++p) {
+      const char16_t c = text_[p];
+      if (c == 0) return Unterminated(p, what);
+      if (c == u'>' && p > n && std::u16string_view(text_ + p - n, rest.size()) == rest) {
+        ScanEnd e;
+        e.end = p + 1;
+        e.closed = true;
+        return e;
+      }
+    }
+  }
+
+  // A markup declaration inside a document type: to its '>', quoted strings honoured.
+  ScanEnd ScanDeclaration(int p) {
+    char16_t quote = 0;
+    for (;; ++p) {
+      const char16_t c = text_[p];
+      if (c == 0) return Unterminated(p, u"document_type");
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (IsQuote(c)) {
+        quote = c;
+      } else if (c == u'>') {
+        ScanEnd e;
+        e.end = p + 1;
+        e.closed = true;
+        return e;
+      }
+    }
+  }
+
+  // A document type declaration ends at the first '>' outside its inner constructs.
+  ScanEnd ScanDoctype(int p) {
+    while (text_[p] != 0) {
+      const char16_t c = text_[p];
+      if (c == u'>') {
+        ScanEnd e;
+        e.end = p + 1;
+        e.closed = true;
+        return e;
+      }
+      if (c != u'<') {
+        ++p;
+        continue;
+      }
+      int innerKind = 0;
+      const ScanEnd inner = ScanConstruct(p, true, &innerKind);
+      if (inner.unterminated) return Unterminated(inner.end, u"document_type");
+      if (inner.closed) errorOffset_ = inner.end;
+      p = inner.end;
+    }
+    return Unterminated(p, u"document_type");
+  }
+
+  XmlTokenCursor& cursor_;
+  const char16_t* text_;
+  XmlToken& token_;
+  int errorOffset_;  // where syntax errors are reported: the start, or after the last '>' of a declaration
+};
+
+}  // namespace
+
+int XmlTokenCursor::NextNode(XmlToken& token) {
+  token.start = position;
+  token.tokenFlags = 0;
+  if (text[position] == 0) {
+    token.kind = 0;
+    token.length = 0;
+    return XTK_END;
+  }
+  return NodeScanner(*this, token).Scan();
+}
