@@ -172,7 +172,8 @@ bool XmlFileStream::ReadUnits(void* buffer) {
 }
 
 bool XmlFileStream::HoldBackCut(const void* chunk) {
-  EncodingConverter converter(encoding.c_str(), chunk, unitCount);
+  // UTF-16 units are in memory order by now, whichever order the file has.
+  EncodingConverter converter(unitSize == 2 ? u"UTF-16" : encoding.c_str(), chunk, unitCount);
   int cut = 0;
   if (!converter.FindCutLength(&cut)) {
     AppendResultEntry(&results, u"truncation_error", encoding.empty() ? u"ANSI" : encoding.c_str(),
