@@ -1,0 +1,229 @@
+// The file modes of the document's stream: text written chunk by chunk in a
+// file's encoding reads back the same, chunk by chunk, across chunk ends that
+// cut characters.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "xml/XmlFileStream.h"
+#include "xml/XmlFlags.h"
+#include "XmlTestSupport.h"
+
+namespace {
+
+using xmltest::U16;
+using xmltest::U8;
+
+class FileRoundTripTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("xml-roundtrip-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::u16string Path(const std::string& name) const { return U16((dir_ / name).string()); }
+  std::string Bytes(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path dir_;
+};
+
+// Writes text in pieces of pieceLength units; appendFrom > 0 closes the file
+// there and appends the rest in append-file mode.
+void WriteInPieces(const std::u16string& name, std::uint32_t encodingFlags, const std::u16string& text,
+                   size_t pieceLength, size_t appendFrom = 0) {
+  XmlFileStream stream;
+  stream.flags = XDF_WRITE_FILE | encodingFlags;
+  ASSERT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
+  std::u16string pending;
+  for (size_t at = 0, length = pieceLength; at < text.size(); at += length) {
+    // Markup is flushed between tags, never inside a surrogate pair.
+    length = std::min(pieceLength, text.size() - at);
+    if (text[at + length - 1] >= 0xD800 && text[at + length - 1] <= 0xDBFF) ++length;
+    if (appendFrom != 0 && at <= appendFrom && appendFrom < at + length) {
+      ASSERT_TRUE(stream.FlushText(pending, -1, true));
+      ASSERT_TRUE(stream.Close());
+      stream.flags = XDF_WRITE_FILE | XDF_APPEND_FILE | encodingFlags;
+      ASSERT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
+      EXPECT_EQ(stream.filePos, stream.fileSize);
+    }
+    pending += text.substr(at, length);
+    ASSERT_TRUE(stream.FlushText(pending, -1, false)) << U8(stream.results);
+    EXPECT_TRUE(pending.empty());
+  }
+  EXPECT_TRUE(stream.FlushText(pending, -1, true));
+  EXPECT_TRUE(stream.Close());
+}
+
+struct ReadBack {
+  std::u16string text;
+  int firstChunkEnd = 0;  // file offset after the first chunk
+  int chunks = 0;
+  std::u16string results;  // of every chunk
+};
+
+ReadBack ReadInChunks(const std::u16string& name) {
+  ReadBack back;
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  EXPECT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
+  stream.targetText = &back.text;
+  while (stream.ReadNextChunk()) {
+    if (++back.chunks == 1) back.firstChunkEnd = stream.filePos;
+    back.results += stream.results;
+  }
+  EXPECT_TRUE(stream.Close());
+  return back;
+}
+
+std::u16string Repeat(const std::u16string& unit, int times) {
+  std::u16string out;
+  for (int i = 0; i < times; ++i) out += unit;
+  return out;
+}
+
+TEST_F(FileRoundTripTest, ChunksCutCharactersAndReadBackWhole) {
+  const std::u16string gbkHead = u"<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<list>";
+  struct Case {
+    const char* name;
+    std::uint32_t encodingFlags;
+    std::u16string text;
+    int firstChunkEnd;  // 0: only "before the plain chunk end"
+    size_t appendFrom;
+  } cases[] = {
+      // 9 ASCII bytes, then four-byte characters: the first chunk (16388
+      // bytes) ends after three bytes of one, which are given back.
+      {"utf-8 four-byte characters", 0, u"<list>xyz" + Repeat(u"😀", 13000) + u"</list>", 16385, 0},
+      {"utf-8 three-byte characters", 0, u"<list>" + Repeat(u"中文a", 9000) + u"</list>", 0, 0},
+      // An odd number of ASCII bytes puts the chunk end after a lead byte.
+      {"gbk declared gb2312, appended", 0, gbkHead + u"x" + Repeat(u"游戏列表", 9000) + u"</list>", 0, 20000},
+      // After the mark, 8194 units fill the first chunk: the last is a high surrogate.
+      {"utf-16le", XDF_UTF16LE, u"<list>" + Repeat(u"😀中", 9000) + u"</list>", 2 + 16388 - 2, 0},
+      {"utf-16be", XDF_UTF16BE, u"<list>" + Repeat(u"😀中", 9000) + u"</list>", 2 + 16388 - 2, 0},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string name = Path("list" + std::to_string(file++) + ".xml");
+    WriteInPieces(name, c.encodingFlags, c.text, 1000, c.appendFrom);
+    const ReadBack back = ReadInChunks(name);
+    const auto diff = std::mismatch(back.text.begin(), back.text.end(), c.text.begin(), c.text.end());
+    EXPECT_TRUE(back.text == c.text) << "read " << back.text.size() << " of " << c.text.size()
+                                     << " units, first difference at " << (diff.first - back.text.begin());
+    EXPECT_GE(back.chunks, 3);
+    const int plainEnd = 16388 + ((c.encodingFlags & (XDF_UTF16LE | XDF_UTF16BE)) ? 2 : 0);
+    if (c.firstChunkEnd != 0) EXPECT_EQ(back.firstChunkEnd, c.firstChunkEnd);
+    else EXPECT_LT(back.firstChunkEnd, plainEnd);
+    EXPECT_EQ(back.results.find(u"truncation_error"), std::u16string::npos) << U8(back.results);
+  }
+}
+
+TEST_F(FileRoundTripTest, BytesOnDiskFollowTheEncoding) {
+  struct Case {
+    const char* name;
+    std::uint32_t encodingFlags;
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8 by default", 0, u"<a>中</a>", "<a>\xE4\xB8\xAD</a>"},
+      {"declared gbk", 0, u"<?xml version='1.0' encoding='gbk'?><a>中</a>",
+       "<?xml version='1.0' encoding='gbk'?><a>\xD6\xD0</a>"},
+      // The declaration's encoding is searched after the first attribute.
+      {"encoding first is not seen", 0, u"<?xml encoding='gbk'?>中", "<?xml encoding='gbk'?>\xE4\xB8\xAD"},
+      {"declared utf-16 written as utf-8", 0, u"<?xml version='1.0' encoding='UTF-16'?>中",
+       "<?xml version='1.0' encoding='UTF-16'?>\xE4\xB8\xAD"},
+      {"utf-8 mark", XDF_UTF8_BOM, u"<a>中</a>", "\xEF\xBB\xBF<a>\xE4\xB8\xAD</a>"},
+      {"utf-16le mark", XDF_UTF16LE, u"<a/>", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
+      {"utf-16be mark", XDF_UTF16BE, u"<a/>", std::string("\xFE\xFF\0<\0a\0/\0>", 10)},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "bytes" + std::to_string(file++) + ".xml";
+    WriteInPieces(Path(name), c.encodingFlags, c.text, 64);
+    EXPECT_EQ(Bytes(name), c.bytes);
+  }
+}
+
+TEST_F(FileRoundTripTest, WriteResultsAndLoss) {
+  XmlFileStream stream;
+  stream.flags = XDF_WRITE_FILE;
+  ASSERT_TRUE(stream.Open(Path("loss.xml").c_str()));
+  EXPECT_TRUE(stream.results.empty());
+  std::u16string text = u"<?xml version='1.0' encoding='gb2312'?><a>中😀</a>";
+  ASSERT_TRUE(stream.FlushText(text, -1, true));
+  EXPECT_EQ(U8(stream.results),
+            "<converted_from encoding=\"UTF-16\" length=\"49\"/><conversion_loss/>"
+            "<write encoding=\"gb2312\" length=\"49\"/>");
+  ASSERT_TRUE(stream.WriteText(u"", 0));
+  EXPECT_EQ(U8(stream.results), "<write encoding=\"gb2312\" length=\"0\"/>");
+  EXPECT_TRUE(stream.Close());
+  EXPECT_FALSE(stream.Close());
+  EXPECT_EQ(stream.flags & (XDF_READ_FILE | XDF_WRITE_FILE | XDF_APPEND_FILE), 0u);
+  EXPECT_EQ(Bytes("loss.xml"), "<?xml version='1.0' encoding='gb2312'?><a>\xD6\xD0?</a>");
+
+  XmlFileStream be;
+  be.flags = XDF_WRITE_FILE | XDF_UTF16BE;
+  ASSERT_TRUE(be.Open(Path("be.xml").c_str()));
+  EXPECT_EQ(U8(be.results), "<bom/>");
+  ASSERT_TRUE(be.WriteText(u"<a/>", 2));
+  EXPECT_EQ(U8(be.results), "<endian_swap/><write encoding=\"UTF-16BE\" length=\"2\"/>");
+}
+
+TEST_F(FileRoundTripTest, UnconvertibleTextIsKept) {
+  XmlFileStream stream;
+  stream.flags = XDF_WRITE_FILE;
+  ASSERT_TRUE(stream.Open(Path("iscii.xml").c_str()));
+  std::u16string text = u"<?xml version='1.0' encoding='x-iscii-de'?><a/>";
+  EXPECT_FALSE(stream.FlushText(text, -1, false));
+  EXPECT_FALSE(text.empty());
+  EXPECT_NE(stream.results.find(u"<file_error"), std::u16string::npos) << U8(stream.results);
+  EXPECT_EQ(stream.filePos, 0);
+}
+
+TEST_F(FileRoundTripTest, FullDiskKeepsTheTextAndReportsTheError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  XmlFileStream stream;
+  stream.flags = XDF_WRITE_FILE;
+  ASSERT_TRUE(stream.Open(u"/dev/full"));
+  std::u16string text = u"<a>" + std::u16string(20000, u'x') + u"</a>";
+  EXPECT_FALSE(stream.FlushText(text, -1, true));
+  EXPECT_EQ(text.size(), 20007u);
+  EXPECT_EQ(stream.filePos, 0);
+  EXPECT_NE(stream.results.find(u"n=\"112\""), std::u16string::npos) << U8(stream.results);
+  EXPECT_NE(stream.results.find(u"磁盘空间不足"), std::u16string::npos);
+}
+
+TEST_F(FileRoundTripTest, DestroyingAnOpenStreamClosesIt) {
+  {
+    XmlFileStream stream;
+    stream.flags = XDF_WRITE_FILE;
+    ASSERT_TRUE(stream.Open(Path("open.xml").c_str()));
+    std::u16string text = u"<a/>";
+    ASSERT_TRUE(stream.FlushText(text, -1, false));
+  }
+  EXPECT_EQ(Bytes("open.xml"), "<a/>");
+}
+
+TEST_F(FileRoundTripTest, ReadingPastTheEndAndEmptyFiles) {
+  WriteInPieces(Path("small.xml"), 0, u"<a>中</a>", 100);
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  ASSERT_TRUE(stream.Open(Path("small.xml").c_str()));
+  std::u16string target;
+  stream.targetText = &target;
+  EXPECT_TRUE(stream.ReadNextChunk());
+  EXPECT_FALSE(stream.ReadNextChunk());
+  EXPECT_EQ(U8(target), "<a>中</a>");
+  EXPECT_EQ(U8(stream.results), "<read encoding=\"UTF-8\" length=\"10\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>");
+}
+
+}  // namespace
