@@ -15,11 +15,15 @@ namespace platform::paint {
 
 namespace {
 
-// GDI+ puts pixel centres on integer coordinates, Qt on half-integers.
-constexpr qreal kPixelCentre = 0.5;
+// GDI+ puts pixel centres on integer coordinates, Qt on half-integers, so
+// vector geometry moves by half a pixel. Unsmoothed drawing moves a little
+// less: Qt rounds an aliased edge that lies exactly on a pixel centre
+// downwards, GDI+ takes that pixel in (top-left rule).
+constexpr qreal kSmoothCentre = 0.5;
+constexpr qreal kAliasedCentre = 0.5 - 1.0 / 32;
 
-QRectF VectorRect(const RectF& r) { return {r.x + kPixelCentre, r.y + kPixelCentre, r.width, r.height}; }
-QPointF VectorPoint(PointF p) { return {p.x + kPixelCentre, p.y + kPixelCentre}; }
+QRectF VectorRect(const RectF& r, qreal c) { return {r.x + c, r.y + c, r.width, r.height}; }
+QPointF VectorPoint(PointF p, qreal c) { return {p.x + c, p.y + c}; }
 QColor ToColour(Argb c) { return QColor::fromRgba(c); }
 
 QGradientStops Stops(const Brush& brush) {
@@ -44,7 +48,7 @@ QGradient::Spread Spread(WrapMode wrap) {
 // Gradients are laid out on the unit square and mapped onto their rectangle,
 // so that the diagonal modes follow the rectangle's diagonals.
 QTransform UnitToArea(const RectF& area) {
-  return QTransform().translate(area.x + kPixelCentre, area.y + kPixelCentre).scale(area.width, area.height);
+  return QTransform().translate(area.x + kSmoothCentre, area.y + kSmoothCentre).scale(area.width, area.height);
 }
 
 QBrush ToQBrush(const Brush& brush) {
@@ -134,6 +138,8 @@ struct Canvas::Impl {
   std::optional<Region> clip;  // none: not clipped
   int smoothing = SmoothingModeDefault;
 
+  qreal Centre() const { return Smooths(smoothing) ? kSmoothCentre : kAliasedCentre; }
+
   bool Active() const { return painter.isActive(); }
   void ApplyClip() {
     if (!clip || clip->IsInfinite()) {
@@ -207,18 +213,18 @@ Region Canvas::GetClip() const { return impl_->clip ? *impl_->clip : Region(); }
 
 void Canvas::FillRectangle(const Brush& brush, const RectF& rect) {
   QPainterPath path;
-  path.addRect(VectorRect(rect));
+  path.addRect(VectorRect(rect, impl_->Centre()));
   impl_->Fill(path, brush);
 }
 
 void Canvas::FillEllipse(const Brush& brush, const RectF& rect) {
   QPainterPath path;
-  path.addEllipse(VectorRect(rect));
+  path.addEllipse(VectorRect(rect, impl_->Centre()));
   impl_->Fill(path, brush);
 }
 
 void Canvas::FillPath(const Brush& brush, const Path& path) {
-  impl_->Fill(PathOf(path).translated(kPixelCentre, kPixelCentre), brush);
+  impl_->Fill(PathOf(path).translated(impl_->Centre(), impl_->Centre()), brush);
 }
 
 void Canvas::FillRegion(const Brush& brush, const Region& region) {
@@ -228,25 +234,25 @@ void Canvas::FillRegion(const Brush& brush, const Region& region) {
 }
 
 void Canvas::DrawLine(const Pen& pen, PointF from, PointF to) {
-  QPainterPath path(VectorPoint(from));
-  path.lineTo(VectorPoint(to));
+  QPainterPath path(VectorPoint(from, impl_->Centre()));
+  path.lineTo(VectorPoint(to, impl_->Centre()));
   impl_->Stroke(path, pen);
 }
 
 void Canvas::DrawRectangle(const Pen& pen, const RectF& rect) {
   QPainterPath path;
-  path.addRect(VectorRect(rect));
+  path.addRect(VectorRect(rect, impl_->Centre()));
   impl_->Stroke(path, pen);
 }
 
 void Canvas::DrawEllipse(const Pen& pen, const RectF& rect) {
   QPainterPath path;
-  path.addEllipse(VectorRect(rect));
+  path.addEllipse(VectorRect(rect, impl_->Centre()));
   impl_->Stroke(path, pen);
 }
 
 void Canvas::DrawPath(const Pen& pen, const Path& path) {
-  impl_->Stroke(PathOf(path).translated(kPixelCentre, kPixelCentre), pen);
+  impl_->Stroke(PathOf(path).translated(impl_->Centre(), impl_->Centre()), pen);
 }
 
 void Canvas::DrawImage(const Bitmap& image, const RectF& destination, const RectF& source,

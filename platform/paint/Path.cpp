@@ -106,7 +106,7 @@ FillMode Path::GetFillMode() const {
   return impl_->path.fillRule() == Qt::OddEvenFill ? FillMode::Alternate : FillMode::Winding;
 }
 
-bool Path::IsEmpty() const { return impl_->path.elementCount() == 0; }
+bool Path::IsEmpty() const { return impl_->path.isEmpty(); }
 
 RectF Path::Bounds() const {
   const QRectF b = impl_->path.boundingRect();

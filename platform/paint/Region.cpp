@@ -115,7 +115,7 @@ Rect Region::Bounds() const {
 }
 
 bool operator==(const Region& a, const Region& b) {
-  return a.impl_->infinite == b.impl_->infinite && a.impl_->region == b.impl_->region;
+  return a.impl_->infinite == b.impl_->infinite && a.impl_->region.xored(b.impl_->region).isEmpty();
 }
 
 const QRegion& RegionOf(const Region& region) {
