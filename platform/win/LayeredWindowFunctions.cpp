@@ -60,10 +60,14 @@ struct NamedFunction {
   AnyFunction function;
 };
 
-const std::array<NamedFunction, 2> kUser32 = {{
-    {"UpdateLayeredWindow", reinterpret_cast<AnyFunction>(&UpdateLayeredWindowImpl)},
-    {"SetLayeredWindowAttributes", reinterpret_cast<AnyFunction>(&SetLayeredWindowAttributesImpl)},
-}};
+// Built on first use: the lookup runs among other units' static initialisers.
+const std::array<NamedFunction, 2>& User32Functions() {
+  static const std::array<NamedFunction, 2> functions = {{
+      {"UpdateLayeredWindow", reinterpret_cast<AnyFunction>(&UpdateLayeredWindowImpl)},
+      {"SetLayeredWindowAttributes", reinterpret_cast<AnyFunction>(&SetLayeredWindowAttributesImpl)},
+  }};
+  return functions;
+}
 
 std::set<std::string, std::less<>>& MissingNames() {
   static std::set<std::string, std::less<>> names;
@@ -95,7 +99,7 @@ void FreeWindowSystemLibrary(WindowSystemLibrary* library) {
 
 AnyFunction FindWindowSystemFunction(WindowSystemLibrary* library, std::string_view name) {
   if (library == nullptr || library->loads == 0 || MissingNames().contains(name)) return nullptr;
-  for (const NamedFunction& entry : kUser32) {
+  for (const NamedFunction& entry : User32Functions()) {
     if (entry.name == name) return entry.function;
   }
   return nullptr;
