@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/paint/Path.h"
@@ -66,6 +68,27 @@ Region::Region(const Rect& rect) : impl_(std::make_unique<Impl>()) {
 }
 
 Region::Region(const Path& path) : impl_(std::make_unique<Impl>()) { impl_->region = RasterisePath(PathOf(path)); }
+
+Region Region::Ellipse(const Rect& bounds) {
+  Region result;
+  result.MakeEmpty();
+  QPainterPath path;
+  path.addEllipse(QRectF(bounds.x, bounds.y, bounds.width, bounds.height));
+  if (bounds.width > 0 && bounds.height > 0) result.impl_->region = RasterisePath(path);
+  return result;
+}
+
+Region Region::RoundRect(const Rect& bounds, int cornerWidth, int cornerHeight) {
+  Region result;
+  result.MakeEmpty();
+  if (bounds.width <= 0 || bounds.height <= 0) return result;
+  const qreal rx = std::min(std::abs(cornerWidth), bounds.width) / 2.0;
+  const qreal ry = std::min(std::abs(cornerHeight), bounds.height) / 2.0;
+  QPainterPath path;
+  path.addRoundedRect(QRectF(bounds.x, bounds.y, bounds.width, bounds.height), rx, ry);
+  result.impl_->region = RasterisePath(path);
+  return result;
+}
 
 Region::Region(const Region& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
 

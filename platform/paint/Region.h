@@ -21,6 +21,11 @@ class Region {
   explicit Region(const Rect& rect);
   // The pixels whose centres the path's figures cover (its fill mode).
   explicit Region(const Path& path);
+  // The window system's region shapes, over bounds (right and bottom
+  // edges excluded): the inscribed ellipse, and the rectangle with corners
+  // rounded by ellipses of cornerWidth by cornerHeight.
+  static Region Ellipse(const Rect& bounds);
+  static Region RoundRect(const Rect& bounds, int cornerWidth, int cornerHeight);
   Region(const Region& other);
   Region& operator=(const Region& other);
   ~Region();

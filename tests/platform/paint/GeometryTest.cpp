@@ -237,3 +237,23 @@ TEST(BitmapTest, DecodeRefusesBytesThatAreNoImage) {
 
 }  // namespace
 }  // namespace platform::paint
+
+namespace platform::paint {
+namespace {
+
+TEST(RegionTest, WindowSystemShapes) {
+  const Region ellipse = Region::Ellipse(Rect{0, 0, 10, 6});
+  EXPECT_TRUE(ellipse.Contains(5, 3));
+  EXPECT_TRUE(ellipse.Contains(0, 3));
+  EXPECT_FALSE(ellipse.Contains(0, 0));
+  EXPECT_FALSE(ellipse.Contains(10, 3));
+  const Region rounded = Region::RoundRect(Rect{0, 0, 20, 20}, 9, 9);
+  EXPECT_FALSE(rounded.Contains(0, 0));
+  EXPECT_TRUE(rounded.Contains(10, 0));
+  EXPECT_TRUE(rounded.Contains(19, 10));
+  EXPECT_FALSE(rounded.Contains(20, 10));
+  EXPECT_TRUE(Region::Ellipse(Rect{0, 0, 0, 5}).IsEmpty());
+}
+
+}  // namespace
+}  // namespace platform::paint
