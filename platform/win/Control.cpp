@@ -61,7 +61,7 @@ void Control::OnPaint(paint::Surface& surface) {
                          (class_ == ControlClass::Static && (GetStyle() & SS_TYPEMASK) == SS_OWNERDRAW);
   const QWidget* widget = Widget();
   DrawItemState state;
-  state.selected = pressed_ && widget != nullptr && widget->underMouse();
+  state.selected = pressed_ && widget != nullptr && AsOwned(const_cast<QWidget*>(widget))->pointerInside;
   state.disabled = widget != nullptr && !widget->isEnabled();
   state.focus = widget != nullptr && widget->hasFocus();
   if (ownerDraw) {

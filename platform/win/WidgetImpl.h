@@ -40,6 +40,7 @@ class OwnedWidget {
   bool hoverArmed = false;
   bool leaveArmed = false;
   int hoverMs = 0;
+  bool pointerInside = false;
   QTimer hoverTimer;
   QString windowText;  // window text of widgets that show no text of their own
 

@@ -86,10 +86,12 @@ bool TranslateKey(OwnedWidget& widget, QKeyEvent* event) {
 }
 
 void StartHoverWait(OwnedWidget& widget) {
+  widget.pointerInside = true;
   if (widget.hoverArmed) widget.hoverTimer.start(widget.hoverMs);
 }
 
 void PointerLeft(OwnedWidget& widget) {
+  widget.pointerInside = false;
   widget.hoverTimer.stop();
   if (!widget.leaveArmed || widget.owner == nullptr) return;
   widget.leaveArmed = false;
@@ -107,7 +109,7 @@ bool IsClickable(Control& control) {
 WindowWidget::WindowWidget(QWidget* parent, Window* o) : QWidget(parent), OwnedWidget(o) {
   setMouseTracking(true);
   QObject::connect(&hoverTimer, &QTimer::timeout, this, [this] {
-    if (!hoverArmed || owner == nullptr || !underMouse()) return;
+    if (!hoverArmed || owner == nullptr || !pointerInside) return;
     hoverArmed = false;
     owner->OnMouseHover();
   });
@@ -150,7 +152,13 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (auto* control = dynamic_cast<Control*>(owner)) {
+    if (control->GetControlClass() == ControlClass::Static && (control->GetStyle() & SS_NOTIFY) == 0) {
+      // A static that reports no clicks is transparent to the mouse.
+      event->ignore();
+      return;
+    }
     WidgetAccess::Pressed(*control) = true;
+    pointerInside = true;
     update();
   }
   owner->OnLButtonDown(MK_LBUTTON, PointOf(event));
@@ -195,8 +203,13 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
     }
   }
   if (owner == nullptr) return;
+  const bool wasInside = pointerInside;
   StartHoverWait(*this);
-  if (auto* control = dynamic_cast<Control*>(owner); control != nullptr && !control->OnSetCursor()) unsetCursor();
+  // Moves keep coming outside the widget while the button holds it.
+  pointerInside = rect().contains(event->position().toPoint());
+  auto* control = dynamic_cast<Control*>(owner);
+  if (control != nullptr && WidgetAccess::Pressed(*control) && wasInside != pointerInside) update();
+  if (control != nullptr && !control->OnSetCursor()) unsetCursor();
   if (owner == nullptr) return;
   owner->OnMouseMove((event->buttons() & Qt::LeftButton) != 0 ? MK_LBUTTON : 0, PointOf(event));
 }
@@ -238,7 +251,7 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 EditWidget::EditWidget(QWidget* parent, Window* o) : QLineEdit(parent), OwnedWidget(o) {
   setMouseTracking(true);
   QObject::connect(&hoverTimer, &QTimer::timeout, this, [this] {
-    if (!hoverArmed || owner == nullptr || !underMouse()) return;
+    if (!hoverArmed || owner == nullptr || !pointerInside) return;
     hoverArmed = false;
     owner->OnMouseHover();
   });

@@ -1,0 +1,125 @@
+// Controls: their painting, presses, hover and leave reach the virtual
+// operations that the skin's controls override.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <vector>
+
+#include "platform/win/Application.h"
+#include "platform/win/Control.h"
+#include "platform/win/Dialog.h"
+
+namespace {
+
+using namespace platform::win;
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void SendPointer(QWidget* widget, QEvent::Type type) {
+  if (type == QEvent::Enter) {
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(widget->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(widget, &event);
+  } else {
+    QEvent event(type);
+    QApplication::sendEvent(widget, &event);
+  }
+}
+
+// An owner-drawn face: green while held, blue otherwise; records pointer
+// notifications.
+class FaceControl : public Control {
+ public:
+  void DrawItem(platform::paint::Surface& surface, const DrawItemState& state) override {
+    surface.Pixels().Fill(state.selected ? 0xFF00FF00u : 0xFF0000FFu);
+    ++draws;
+  }
+  void OnMouseHover() override { events.push_back("hover"); }
+  void OnMouseLeave() override { events.push_back("leave"); }
+  void OnMouseMove(unsigned, Point) override {
+    if (!tracking) tracking = TrackMouseEvent(TME_HOVER | TME_LEAVE, 1);
+  }
+  int draws = 0;
+  bool tracking = false;
+  std::vector<std::string> events;
+};
+
+class FaceDialog : public Dialog {
+ public:
+  FaceDialog() : Dialog(102, nullptr) {}
+  void DoDataExchange() override { BindControl(1011, face); }
+  void OnLButtonDown(unsigned, Point point) override { presses.push_back(point); }
+  FaceControl face;
+  std::vector<Point> presses;
+};
+
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.MoveWindow({0, 0, 400, 300});
+    dialog.face.MoveWindow({10, 10, 20, 20});
+    dialog.ShowWindow(ShowCommand::Show);
+  }
+  QRgb PixelAt(int x, int y) { return dialog.Widget()->grab().toImage().pixel(x, y); }
+  int argc = 0;
+  Application app{argc, nullptr};
+  FaceDialog dialog;
+};
+
+TEST_F(ControlTest, AnOwnerDrawnButtonPaintsItsFaceSelectedWhileHeld) {
+  EXPECT_EQ(PixelAt(15, 15) & 0xFFFFFF, 0x0000FFu);
+  QWidget* face = dialog.face.Widget();
+  SendMouse(face, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+  EXPECT_EQ(PixelAt(15, 15) & 0xFFFFFF, 0x00FF00u);
+  // Held but moved off: no longer selected.
+  SendMouse(face, QEvent::MouseMove, QPoint(50, 50), Qt::LeftButton);
+  EXPECT_EQ(PixelAt(15, 15) & 0xFFFFFF, 0x0000FFu);
+  SendMouse(face, QEvent::MouseButtonRelease, QPoint(50, 50), Qt::NoButton);
+  EXPECT_GT(dialog.face.draws, 0);
+}
+
+TEST_F(ControlTest, HoverAndLeaveArriveOncePerArmedVisit) {
+  QWidget* face = dialog.face.Widget();
+  SendPointer(face, QEvent::Enter);
+  SendMouse(face, QEvent::MouseMove, QPoint(3, 3), Qt::NoButton);
+  QElapsedTimer timer;
+  timer.start();
+  while (dialog.face.events.empty() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  SendPointer(face, QEvent::Leave);
+  // Not armed again: a second leave reports nothing.
+  SendPointer(face, QEvent::Leave);
+  EXPECT_EQ(dialog.face.events, (std::vector<std::string>{"hover", "leave"}));
+}
+
+TEST_F(ControlTest, PressesOnAStaticWithoutNotifyReachTheDialog) {
+  Control* text = dialog.GetDlgItem(1006);
+  text->MoveWindow({100, 100, 60, 20});
+  SendMouse(text->Widget(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+  EXPECT_EQ(dialog.presses, std::vector<Point>{(Point{105, 105})});
+}
+
+TEST_F(ControlTest, TextAndVisibilityAndRectanglesFollowTheCalls) {
+  Control* text = dialog.GetDlgItem(1009);
+  text->MoveWindow({120, 345, 75, 20});
+  text->SetWindowText(u"下载暂停...");
+  EXPECT_EQ(text->GetWindowText(), u"下载暂停...");
+  EXPECT_EQ(text->GetClientRect(), (Rect{0, 0, 75, 20}));
+  EXPECT_EQ(dialog.ScreenToClient(text->GetWindowRect()), (Rect{120, 345, 75, 20}));
+  text->ShowWindow(ShowCommand::Hide);
+  EXPECT_FALSE(text->IsWindowVisible());
+  text->EnableWindow(false);
+  EXPECT_FALSE(text->IsWindowEnabled());
+  const Size measured = text->MeasureText(u"下载暂停...");
+  EXPECT_GT(measured.width, 0);
+  EXPECT_GT(measured.height, 0);
+}
+
+}  // namespace
