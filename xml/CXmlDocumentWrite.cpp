@@ -38,7 +38,7 @@ bool CXmlDocument::AddElement(const char16_t* name, const char16_t* text, std::u
       P = Rec(A).parent;
   }
   // Replacing a content that holds elements would leave their records behind.
-  if ((writeFlags & XWF_REPLACE_CONTENT) && A == 0 && Rec(P).firstChild != 0) return false;
+  if ((writeFlags & XWF_REPLACE_CONTENT) && Rec(P).firstChild != 0) return false;
 
   const std::u16string tagName(name);
   const int L = static_cast<int>(tagName.size());

@@ -205,3 +205,55 @@ TEST(Write, ResultMarkupIsBuiltWithTheWriters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long series of seeded random writes on well-formed documents: after each
+// one the index must be consistent and equal to a fresh parse of the text.
+// (XWF_NO_END_TAG is left out: a start tag without end tag pairs with a later
+// end tag of its name when the text is parsed again.)
+TEST(Write, RandomEditsKeepTheIndexEqualToAFreshParse) {
+  const char16_t* starts[] = {u"", u"<r/>", u"<r>\r\n <a/>\r\n <b>t</b>\r\n</r>", u"<r><a><b/></a><c></c></r>"};
+  const std::uint32_t flagChoices[] = {0, XWF_NO_LINE_BREAK, XWF_BEFORE, XWF_AS_CHILD, XWF_AS_CHILD | XWF_BEFORE,
+                                       XWF_SPACE_BEFORE_SLASH, XWF_AS_CHILD | XWF_NO_LINE_BREAK, XWF_CDATA,
+                                       XWF_AS_CHILD | XWF_REPLACE_CONTENT};
+  const char16_t* texts[] = {nullptr, u"", u"x<y&z", u"]]>"};
+  unsigned seed = 12345;
+  auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (const char16_t* start : starts) {
+    CXmlDocument doc(start);
+    for (int step = 0; step < 80; ++step) {
+      // A consistent position: a random element as the current one, and
+      // sometimes one of its children as the child position.
+      const int e = static_cast<int>(next(static_cast<unsigned>(doc.ElementCount())));
+      const int child = e != 0 && next(2) ? doc.Element(e).firstChild : 0;
+      doc.SetPosition(e != 0 ? doc.Element(e).parent : 0, e, child);
+      if (next(3) == 0 && e != 0) {
+        ASSERT_TRUE(doc.SetAttribute(e, next(2) ? u"k" : u"v", next(2) ? u"1\"2" : u"", 0));
+      } else {
+        const std::uint32_t flags = flagChoices[next(9)];
+        doc.AddElement(next(2) ? u"n" : u"m", texts[next(4)], flags);
+      }
+      ASSERT_TRUE(IndexIsConsistent(doc)) << step;
+      ASSERT_TRUE(IndexMatchesFreshParse(doc)) << step;
+    }
+    EXPECT_GT(doc.ElementCount(), 30);
+  }
+}
+
+TEST(Write, LongEndTagsKeepTheirExactLength) {
+  const std::u16string text = u"<a><b/></a" + std::u16string(1100, u' ') + u">";
+  CXmlDocument doc(text.c_str());
+  ASSERT_TRUE(doc.HasValidRoot());
+  EXPECT_EQ(doc.Element(1).endTagLength, 1104);
+  EXPECT_EQ(doc.Element(1).length, static_cast<int>(text.size()));
+  doc.SetPosition(0, 1, 0);
+  ASSERT_TRUE(doc.AddElement(u"c", nullptr, XWF_AS_CHILD | XWF_NO_LINE_BREAK));
+  EXPECT_EQ(doc.Element(3).start, 7);
+  ExpectSoundIndex(doc, "long end tag");
+}
+
+}  // namespace

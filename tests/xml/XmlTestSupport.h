@@ -103,8 +103,11 @@ inline ::testing::AssertionResult IndexMatchesFreshParse(const CXmlDocument& doc
     if (x.start != y.start || x.length != y.length || x.startTagLength != y.startTagLength ||
         x.endTagLength != y.endTagLength || (x.levelFlags & ~XEF_LEVEL_MASK) != (y.levelFlags & ~XEF_LEVEL_MASK) ||
         map[static_cast<size_t>(x.parent)] != y.parent)
-      return ::testing::AssertionFailure() << "element #" << i << " (index " << a[i] << ") differs from a fresh parse of \""
-                                           << U8(doc.DocumentText()) << "\"";
+      return ::testing::AssertionFailure()
+             << "element #" << i << " (index " << a[i] << ") differs from a fresh parse: start " << x.start << "/"
+             << y.start << ", length " << x.length << "/" << y.length << ", tags " << x.startTagLength << "+"
+             << x.endTagLength << "/" << y.startTagLength << "+" << y.endTagLength << ", flags " << std::hex
+             << x.levelFlags << "/" << y.levelFlags << std::dec << " in \"" << U8(doc.DocumentText()) << "\"";
   }
   return ::testing::AssertionSuccess();
 }
