@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "app/LayeredBackground.h"
 #include "platform/paint/Surface.h"
 #include "platform/win/Dialog.h"
+#include "skin/ApplyLayeredPngBackground.h"
 
 template <class ChildDialog, int PngId>
 class BackgroundDialog : public platform::win::Dialog {
@@ -30,7 +30,7 @@ class BackgroundDialog : public platform::win::Dialog {
       MoveWindow({position.x, position.y, rect.width, rect.height}, true);
     }
     SetWindowText(title);
-    ApplyBackgroundImage(*this, PngId, blend, memoryDC);
+    ApplyLayeredPngBackground(*this, PngId, &blend, &memoryDC);
     child.Create(this);
     child.ShowWindow(platform::win::ShowCommand::Show);
     return true;

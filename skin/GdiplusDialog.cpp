@@ -1,21 +1,11 @@
 #include "skin/GdiplusDialog.h"
 
-#include "platform/win/LayeredWindowFunctions.h"
+#include "skin/LoadLayeredWindowApi.h"
 
 using platform::win::Brush;
 using platform::win::ControlColours;
 using platform::win::Message;
 using platform::win::MessageKind;
-
-namespace {
-
-platform::SetLayeredWindowAttributesFunction SetLayeredWindowAttributesPointer() {
-  static platform::WindowSystemLibrary* library = platform::LoadWindowSystemLibrary("User32.DLL");
-  return reinterpret_cast<platform::SetLayeredWindowAttributesFunction>(
-      platform::FindWindowSystemFunction(library, "SetLayeredWindowAttributes"));
-}
-
-}  // namespace
 
 GdiplusDialog::GdiplusDialog(int templateId, platform::win::Window* parent) : Dialog(templateId, parent) {}
 
@@ -34,8 +24,8 @@ bool GdiplusDialog::OnInitDialog() {
   AddLayeredStyle();
   // Without the function the dialog stays layered without a key and shows
   // nothing, as on a system that lacks it.
-  if (auto setAttributes = SetLayeredWindowAttributesPointer()) {
-    setAttributes(this, platform::win::kColourKey, 0, platform::LWA_COLORKEY);
+  if (g_pfnSetLayeredWindowAttributes != nullptr) {
+    g_pfnSetLayeredWindowAttributes(this, platform::win::kColourKey, 0, platform::LWA_COLORKEY);
   }
   keyBrush = Brush::Solid(platform::win::kColourKey);
   return true;
