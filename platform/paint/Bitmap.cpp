@@ -27,10 +27,12 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : Bitmap() {
   impl_->image.fill(0);
 }
 
-Bitmap::Bitmap(const Bitmap& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+// Copies are deep: a canvas may be drawing into the original, and Qt's
+// implicit sharing would let that drawing show in the copy.
+Bitmap::Bitmap(const Bitmap& other) : impl_(std::make_unique<Impl>(Impl{other.impl_->image.copy()})) {}
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
-  if (this != &other) *impl_ = *other.impl_;
+  if (this != &other) impl_->image = other.impl_->image.copy();
   return *this;
 }
 
@@ -84,7 +86,9 @@ void Bitmap::Fill(Argb value) {
 
 Bitmap Bitmap::ConvertedTo(PixelFormat format) const {
   Bitmap result;
-  if (!IsNull()) result.impl_->image = impl_->image.convertToFormat(QtFormat(format));
+  if (IsNull()) return result;
+  const QImage::Format target = QtFormat(format);
+  result.impl_->image = impl_->image.format() == target ? impl_->image.copy() : impl_->image.convertToFormat(target);
   return result;
 }
 
@@ -106,7 +110,7 @@ Bitmap BitmapFromImage(const QImage& image) {
   Bitmap result;
   if (image.isNull()) return result;
   const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
-  ImageOf(result) = premultiplied ? image : image.convertToFormat(QImage::Format_ARGB32);
+  ImageOf(result) = premultiplied ? image.copy() : image.convertToFormat(QImage::Format_ARGB32);
   return result;
 }
 

@@ -198,3 +198,22 @@ TEST(CanvasTest, TextIsDrawnInsideItsLayoutAndCentred) {
 
 }  // namespace
 }  // namespace platform::paint
+
+namespace platform::paint {
+namespace {
+
+TEST(CanvasTest, CopiesTakenWhileDrawingKeepTheirPixels) {
+  Surface surface({4, 4});
+  Canvas canvas(surface);
+  const Bitmap copy = surface.Pixels();
+  const Bitmap straight = surface.ToBitmap();
+  const Bitmap same = surface.Pixels().ConvertedTo(PixelFormat::PremultipliedArgb);
+  canvas.FillRectangle(Brush::Solid(0xFF0000FFu), Rect{0, 0, 4, 4});
+  EXPECT_EQ(surface.Pixels().Pixel(1, 1), 0xFF0000FFu);
+  EXPECT_EQ(copy.Pixel(1, 1), 0u);
+  EXPECT_EQ(straight.Pixel(1, 1), 0u);
+  EXPECT_EQ(same.Pixel(1, 1), 0u);
+}
+
+}  // namespace
+}  // namespace platform::paint
