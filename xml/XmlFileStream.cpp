@@ -47,10 +47,20 @@ bool IsWideEncoding(const std::u16string& name) {
   }
 }
 
+// Removes the zero units of a chunk, keeping the order of the others. Where
+// the removal moved units, remembers the file position (in units) of the last
+// kept ones, so that a cut found in the kept units maps back to the file.
 template <typename Unit>
-int RemoveZeroUnits(Unit* units, int count) {
-  Unit* end = std::remove(units, units + count, Unit{0});
-  return count - static_cast<int>(end - units);
+int RemoveZeroUnits(Unit* units, int count, XmlFileStream::KeptUnits& kept) {
+  int out = static_cast<int>(std::find(units, units + count, Unit{0}) - units);
+  kept.firstMoved = out;
+  for (int i = out; i < count; ++i) {
+    if (units[i] == Unit{0}) continue;
+    kept.rawIndex[static_cast<size_t>(out) % XmlFileStream::KeptUnits::kTail] = i;
+    units[out++] = units[i];
+  }
+  kept.count = out;
+  return count - out;
 }
 
 }  // namespace
@@ -158,8 +168,8 @@ bool XmlFileStream::ReadUnits(void* buffer) {
   unitCount = chunkBytes / unitSize;
   filePos += chunkBytes;
   AppendResultEntry(&results, u"read", encoding.c_str(), XRF_ENCODING | XRF_LENGTH, unitCount, -1);
-  const int removed = unitSize == 2 ? RemoveZeroUnits(static_cast<char16_t*>(buffer), unitCount)
-                                    : RemoveZeroUnits(static_cast<char*>(buffer), unitCount);
+  const int removed = unitSize == 2 ? RemoveZeroUnits(static_cast<char16_t*>(buffer), unitCount, kept_)
+                                    : RemoveZeroUnits(static_cast<char*>(buffer), unitCount, kept_);
   if (removed != 0) {
     AppendResultEntry(&results, u"nulls_removed", nullptr, XRF_COUNT, removed, -1);
     unitCount -= removed;
@@ -180,15 +190,26 @@ bool XmlFileStream::HoldBackCut(const void* chunk) {
                       XRF_ENCODING, -1, -1);
     return true;
   }
+  const int cutUnits = cut / unitSize;
+  if (cutUnits == 0 || cutUnits > unitCount) return true;
+  // The bytes to give back run from the first unit given back to the end of
+  // what was read, zero units removed from among them included.
+  const int firstGiven = unitCount - cutUnits;
+  int rawIndex = firstGiven;
+  if (firstGiven >= kept_.firstMoved) {
+    if (unitCount - firstGiven > KeptUnits::kTail) return true;  // keep the chunk whole
+    rawIndex = kept_.rawIndex[static_cast<size_t>(firstGiven) % KeptUnits::kTail];
+  }
+  const int giveBack = chunkBytes - rawIndex * unitSize;
   // Never give back the whole chunk: the next read must make progress.
-  if (cut == 0 || cut >= chunkBytes) return true;
-  if (!file.Seek(filePos - cut, platform::TextFile::Origin::Begin)) {
+  if (giveBack <= 0 || giveBack >= chunkBytes) return true;
+  if (!file.Seek(filePos - giveBack, platform::TextFile::Origin::Begin)) {
     RecordFileError();  // the chunk stays whole
     return true;
   }
-  filePos -= cut;
-  chunkBytes -= cut;
-  unitCount -= cut / unitSize;
+  filePos -= giveBack;
+  chunkBytes -= giveBack;
+  unitCount = firstGiven;
   AppendResultEntry(&results, u"read", nullptr, XRF_UPDATE | XRF_LENGTH, unitCount, -1);
   return true;
 }

@@ -67,11 +67,22 @@ class XmlFileStream {
   std::u16string* targetText = nullptr;
   XmlNodeStack openElements;
 
+  // Where the kept units of the last chunk read lay in the file, for the
+  // last kTail of them once zero units were removed.
+  struct KeptUnits {
+    static constexpr int kTail = 64;
+    int firstMoved = 0;  // kept units before this index did not move
+    int count = 0;
+    int rawIndex[kTail] = {};
+  };
+
  private:
   bool OpenForReading(int& markLength);
   bool OpenForWriting(int& markLength);
   bool ReadUtf16Text(std::u16string& out, bool more);
   bool ReadByteText(std::u16string& out, bool more);
+
+  KeptUnits kept_;
 };
 
 // Reads a whole file into text as UTF-16. results (may be null) receives the

@@ -1,0 +1,65 @@
+// libFuzzer target: arbitrary bytes as a document file (LoadFile, and the
+// chunked read of read-file mode) and as a UTF-16 text (SetDocumentText).
+// After each load the element index must be consistent with the text.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/text/Utf.h"
+#include "tests/xml/XmlTestSupport.h"
+#include "xml/CXmlDocument.h"
+#include "xml/XmlFileStream.h"
+
+namespace {
+
+const std::string& ScratchPath() {
+  static const std::string path = "/tmp/xml-fuzz-" + std::to_string(::getpid()) + ".xml";
+  return path;
+}
+
+void Check(const CXmlDocument& doc) {
+  const ::testing::AssertionResult consistent = xmltest::IndexIsConsistent(doc);
+  if (!consistent) {
+    std::fprintf(stderr, "inconsistent index: %s\n", consistent.message());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(ScratchPath().c_str(), "wb");
+  if (!file) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  const std::u16string name = platform::Utf8ToUtf16(ScratchPath());
+
+  CXmlDocument doc;
+  doc.LoadFile(name.c_str());
+  Check(doc);
+  doc.LoadFile(u"/nonexistent/list.xml");  // a failed reload of a used document
+  Check(doc);
+
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  if (stream.Open(name.c_str())) {
+    std::u16string text;
+    stream.targetText = &text;
+    stream.chunkSize = 4;  // many small chunks, each cut where it falls
+    int chunks = 0;
+    while (stream.ReadNextChunk()) {
+      if (++chunks > 64) std::abort();  // chunks double: the file must be done by now
+    }
+    stream.Close();
+  }
+
+  std::u16string wide(size / 2, u'\0');
+  for (size_t i = 0; i + 1 < size; i += 2) wide[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  CXmlDocument fromText;
+  fromText.SetDocumentText(wide.c_str());
+  Check(fromText);
+  return 0;
+}
