@@ -110,7 +110,7 @@ void ProgressScreen(QPainter& p, const Images& images) {
 
 void FaceSheet(QPainter& p, const Images& images) {
   p.drawImage(0, 0, images.at(180));
-  p.fillRect(QRect(14, 12, 917, 590), QColor(0, 0, 0, 170));
+  p.fillRect(QRect(14, 12, 917, 590), QColor(0x06, 0x09, 0x0E, 230));
   const QColor label(0xDD, 0xE4, 0xEA);
   Text(p, {40, 26, 700, 24}, QString::fromUtf8("全部按钮图片（悬停 = 提亮，禁用 = 灰度）"), label, DialogFont(16, true));
   struct Face {
