@@ -3,10 +3,15 @@
 // its state and the notifications that subclasses override. The window
 // itself is created and owned by the layer; this object may outlive it.
 //
-// Threads: notifications run on the UI thread. The setters and getters below
-// may be called from a worker thread as well: the call is carried over to the
-// UI thread while the caller waits, and does nothing (a getter returns an
-// empty value) once the application's main window is gone.
+// Threads: notifications run on the UI thread, and so does everything else
+// except these, which a worker thread may call as well: ShowWindow,
+// IsWindowVisible, IsIconic, EnableWindow, IsWindowEnabled, SetWindowText,
+// GetWindowText, the rectangle and coordinate getters, MoveWindow,
+// SetWindowSize, Invalidate, InvalidateRect, UpdateWindow, SetFont,
+// MeasureText, SetFocus, HasFocus and SendSysCommand. From a worker the call
+// is carried over to the UI thread while the caller waits (so the worker must
+// hold no lock the UI thread may wait for), and does nothing (a getter
+// returns an empty value) once the application's main window is gone.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -13,6 +13,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/MainWindowPost.h"
 #include "platform/win/ScriptedShell.h"
+#include "platform/win/Shell.h"
 
 namespace {
 
@@ -164,6 +165,19 @@ TEST_F(UiQueueTest, WindowCallsFromAWorkerAreCarriedToTheUiThread) {
   dialog.DestroyWindow();
   // With the window gone the call does nothing and does not block.
   std::thread([&] { dialog.SetWindowText(u"x"); }).join();
+}
+
+}  // namespace
+
+namespace {
+
+// The program's shell opens only web addresses and existing files.
+TEST(QtShell, RefusesWhatItMustNotOpen) {
+  platform::win::Shell& shell = platform::win::CurrentShell();
+  for (const char16_t* url : {u"file:///etc/passwd", u"javascript:alert(1)", u"ftp://example.net/x", u"not a url"}) {
+    EXPECT_FALSE(shell.OpenUrl(url, true)) << std::string(url, url + std::char_traits<char16_t>::length(url));
+  }
+  EXPECT_FALSE(shell.OpenFile(u"/nonexistent/下载/setup.exe", u"/nonexistent/下载"));
 }
 
 }  // namespace
