@@ -75,14 +75,6 @@ TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
     if (utf8FromOpen) {
       std::u16string whole;
       ReadDocumentFile(name.c_str(), &whole, nullptr, nullptr, nullptr);
-      if (chunked != whole) {
-        std::FILE* dump = std::fopen("/tmp/fuzz-diff.bin", "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), dump);
-        std::fclose(dump);
-        size_t k = 0;
-        while (k < chunked.size() && k < whole.size() && chunked[k] == whole[k]) ++k;
-        ADD_FAILURE() << "diff at " << k << " sizes " << chunked.size() << " " << whole.size();
-      }
       ASSERT_TRUE(chunked == whole) << "round " << round;
     }
 

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   XmlFileStream stream;
   stream.flags = XDF_READ_FILE;
   if (stream.Open(name.c_str())) {
+    const bool utf8FromOpen = stream.encoding == u"UTF-8" && stream.unitSize == 1;
     std::u16string text;
     stream.targetText = &text;
     stream.chunkSize = 4;  // many small chunks, each cut where it falls
@@ -54,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
       if (++chunks > 64) std::abort();  // chunks double: the file must be done by now
     }
     stream.Close();
+    // In UTF-8 the chunks join to the text of the whole-file read.
+    std::u16string whole;
+    if (utf8FromOpen && ReadDocumentFile(name.c_str(), &whole, nullptr, nullptr, nullptr) && whole != text) {
+      std::fprintf(stderr, "chunked read differs from the whole read\n");
+      std::abort();
+    }
   }
 
   std::u16string wide(size / 2, u'\0');
