@@ -116,6 +116,10 @@ class CXmlDocument {
   void ReplaceDocumentText(int at, int removeCount, const std::u16string& insert);
   // Write-file mode: the written element becomes the only record of the index.
   int LinkWrittenElement(int parent, int after, int element);
+  // Write-file mode: writes the text before an edit point to the file when the
+  // edited text would outgrow the stream's chunk and the text's allocation;
+  // returns the number of characters written and removed from the text.
+  int FlushBeforeEdit(int before, int removeCount, const std::u16string& insert);
 
  private:
   void AllocateTables();

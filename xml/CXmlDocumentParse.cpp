@@ -98,7 +98,6 @@ bool CXmlDocument::ParseDocumentUnguarded() {
 
 int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
   const int base = Rec(parent).Level();
-  const int textLength = static_cast<int>(documentText.size());
   XmlOpenElements open((flags & XDF_IGNORE_CASE) != 0);
   ParentRedirects redirects;
   XmlToken token;
@@ -183,7 +182,7 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
       token.errors.clear();
     }
   }
-  closeUnended(0, textLength);
+  closeUnended(0, static_cast<int>(documentText.size()));  // read-file mode may have grown it
   if (first != 0) {
     for (int i = first; i < nextFreeIndex; ++i) {
       XmlElementRecord& r = Rec(i);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "xml/CXmlDocument.h"
+#include "xml/XmlFileStream.h"
 #include "xml/XmlMarkup.h"
 
 namespace {
@@ -68,6 +69,12 @@ bool CXmlDocument::AddElement(const char16_t* name, const char16_t* text, std::u
   Rec(N) = n;
   if (flags & XDF_WRITE_FILE) {
     P = LinkWrittenElement(P, A, N);
+    if (filePosition != nullptr) {
+      XmlTokenCursor cursor(documentText.c_str(), 0, flags);
+      cursor.tokenStart = Rec(N).start + 1;
+      cursor.tokenEnd = Rec(N).start + L;
+      filePosition->openElements.Open(cursor);
+    }
   } else {
     LinkElement(P, A, N);
     ShiftOffsets(N, static_cast<int>(request.markup.size()) - replaced);
@@ -138,6 +145,12 @@ int CXmlDocument::InsertMarkup(int P, int& A, XmlInsertRequest& request) {
     at = afterStartTag;
   }
   if (!noBreak && (empty || bare)) offset += 2;
+  if (flags & XDF_WRITE_FILE) {
+    const int flushed = FlushBeforeEdit(empty ? Rec(P).start : at, removed, request.markup);
+    at -= flushed;
+    offset -= flushed;
+    if (empty) Rec(P).start -= flushed;
+  }
   request.offset = offset;
   ReplaceDocumentText(at, removed, request.markup);
   return removed;
@@ -217,6 +230,11 @@ bool CXmlDocument::SetAttribute(int element, const char16_t* name, const char16_
     insert = quoted;
   }
   const int delta = static_cast<int>(insert.size()) - removed;
+  if (flags & XDF_WRITE_FILE) {
+    const int flushed = FlushBeforeEdit(Rec(element).start, removed, insert);
+    at -= flushed;
+    Rec(element).start -= flushed;
+  }
   ReplaceDocumentText(at, removed, insert);
   XmlElementRecord& r = Rec(element);
   r.startTagLength += delta;
@@ -229,6 +247,16 @@ bool CXmlDocument::SetAttributeNumber(int element, const char16_t* name, int val
   const std::string digits = std::to_string(value);
   const std::u16string text(digits.begin(), digits.end());
   return SetAttribute(element, name, text.c_str(), writeFlags);
+}
+
+int CXmlDocument::FlushBeforeEdit(int before, int removeCount, const std::u16string& insert) {
+  resultText.clear();
+  if (filePosition == nullptr || before <= 0) return 0;
+  const size_t after = documentText.size() - static_cast<size_t>(removeCount) + insert.size();
+  if (after <= static_cast<size_t>(filePosition->chunkSize) || after <= documentText.capacity()) return 0;
+  const bool written = filePosition->FlushText(documentText, before, false);
+  resultText = filePosition->results;
+  return written ? before : 0;
 }
 
 int CXmlDocument::LinkWrittenElement(int P, int A, int N) {

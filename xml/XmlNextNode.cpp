@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "xml/XmlCharClass.h"
+#include "xml/XmlFileStream.h"
 #include "xml/XmlResultMarkup.h"
 #include "xml/XmlToken.h"
 #include "xml/XmlTokenCursor.h"
@@ -28,7 +29,12 @@ class NodeScanner {
 
   int Scan() {
     const int p = token_.start;
-    if (text_[p] != u'<') return ScanText(p);
+    if (At(p) == 0) {
+      token_.kind = 0;
+      token_.length = 0;
+      return XTK_END;
+    }
+    if (At(p) != u'<') return ScanText(p);
     int kind = XTK_START_TAG;
     ScanEnd e = ScanConstruct(p, false, &kind);
     if (e.unterminated) {
@@ -40,6 +46,19 @@ class NodeScanner {
   }
 
  private:
+  // The unit at p; at the end of the text a read-file stream is first asked
+  // for more, and the scan goes on in the longer text.
+  char16_t At(int p) {
+    const char16_t c = text_[p];
+    if (c != 0 || cursor_.fileStream == nullptr) return c;
+    XmlFileStream& stream = *cursor_.fileStream;
+    while (stream.targetText != nullptr && stream.ReadNextChunk()) {
+      text_ = cursor_.text = stream.targetText->c_str();
+      if (text_[p] != 0) return text_[p];
+    }
+    return 0;
+  }
+
   int Finish(int end, int kind) {
     cursor_.position = end;
     token_.length = end - token_.start;
@@ -51,7 +70,7 @@ class NodeScanner {
   int ScanText(int p) {
     bool seenText = false;
     for (;; ++p) {
-      const char16_t c = text_[p];
+      const char16_t c = At(p);
       if (c == 0 || c == u'<') break;
       if (c == u'>' && seenText) {
         ++p;
@@ -65,7 +84,7 @@ class NodeScanner {
   // A name runs to white space, '/', '>' or the end; it becomes the cursor's token.
   int ScanName(int p) {
     cursor_.tokenStart = p;
-    while (text_[p] != 0 && !HasCharClass(text_[p], XCC_TAG_NAME_END)) ++p;
+    while (At(p) != 0 && !HasCharClass(At(p), XCC_TAG_NAME_END)) ++p;
     cursor_.tokenEnd = p - 1;
     return p;
   }
@@ -79,7 +98,7 @@ class NodeScanner {
 
   // The '<' at p; *kind receives the construct's kind.
   ScanEnd ScanConstruct(int p, bool inDoctype, int* kind) {
-    const char16_t c1 = text_[p + 1];
+    const char16_t c1 = At(p + 1);
     if (c1 == 0) return Unterminated(p + 1, u"tag");
     if (IsNameStart(c1)) {
       *kind = XTK_START_TAG;
@@ -94,10 +113,10 @@ class NodeScanner {
       return ScanTerminated(ScanName(p + 2), u"?", u"processing_instruction");
     }
     if (c1 != u'!') return Error(u"first_tag_syntax", p + 1, kind);
-    const char16_t c2 = text_[p + 2];
+    const char16_t c2 = At(p + 2);
     if (c2 == 0) return Unterminated(p + 2, u"tag");
     if (c2 == u'-') {
-      const char16_t c3 = text_[p + 3];
+      const char16_t c3 = At(p + 3);
       if (c3 == 0) return Unterminated(p + 3, u"tag");
       if (c3 != u'-') return Error(u"comment_tag_syntax", p + 3, kind);
       *kind = XTK_COMMENT;
@@ -108,7 +127,7 @@ class NodeScanner {
       return Error(u"doctype_tag_syntax", p + 2, kind);
     }
     if (c2 == u'[') {
-      const char16_t c3 = text_[p + 3];
+      const char16_t c3 = At(p + 3);
       if (c3 == 0) return Unterminated(p + 3, u"tag");
       if (c3 != u'C') return Error(u"cdata_section_syntax", p + 3, kind);
       *kind = XTK_CDATA_SECTION;
@@ -135,7 +154,7 @@ class NodeScanner {
     bool inUnquoted = false;
     int valueStart = 0;
     for (;; ++p) {
-      const char16_t c = text_[p];
+      const char16_t c = At(p);
       if (c == 0) return Unterminated(p, afterError ? u"tag" : u"start_tag");
       if (quote != 0) {
         if (c == quote) quote = 0;
@@ -173,14 +192,14 @@ class NodeScanner {
   // A '/' before the closing '>' makes an empty-element tag, unless it belongs
   // to an unquoted value and does not follow a quote mark.
   void MarkEmptyElement(int gt, bool inUnquoted, int valueStart) {
-    if (text_[gt - 1] != u'/') return;
-    if (inUnquoted && gt - 1 >= valueStart && !IsQuote(text_[gt - 2])) return;
+    if (At(gt - 1) != u'/') return;
+    if (inUnquoted && gt - 1 >= valueStart && !IsQuote(At(gt - 2))) return;
     token_.tokenFlags |= XTF_EMPTY_ELEMENT;
   }
 
   ScanEnd ScanToGreater(int p, const char16_t* what) {
-    while (text_[p] != 0 && text_[p] != u'>') ++p;
-    if (text_[p] == 0) return Unterminated(p, what);
+    while (At(p) != 0 && At(p) != u'>') ++p;
+    if (At(p) == 0) return Unterminated(p, what);
     ScanEnd e;
     e.end = p + 1;
     e.closed = true;
@@ -192,7 +211,7 @@ class NodeScanner {
   ScanEnd ScanTerminated(int p, std::u16string_view rest, const char16_t* what) {
     const int n = static_cast<int>(rest.size());
     for (;; ++p) {
-      const char16_t c = text_[p];
+      const char16_t c = At(p);
       if (c == 0) return Unterminated(p, what);
       if (c == u'>' && p > n && std::u16string_view(text_ + p - n, rest.size()) == rest) {
         ScanEnd e;
@@ -207,7 +226,7 @@ class NodeScanner {
   ScanEnd ScanDeclaration(int p) {
     char16_t quote = 0;
     for (;; ++p) {
-      const char16_t c = text_[p];
+      const char16_t c = At(p);
       if (c == 0) return Unterminated(p, u"document_type");
       if (quote != 0) {
         if (c == quote) quote = 0;
@@ -224,8 +243,8 @@ class NodeScanner {
 
   // A document type declaration ends at the first '>' outside its inner constructs.
   ScanEnd ScanDoctype(int p) {
-    while (text_[p] != 0) {
-      const char16_t c = text_[p];
+    while (At(p) != 0) {
+      const char16_t c = At(p);
       if (c == u'>') {
         ScanEnd e;
         e.end = p + 1;
@@ -256,10 +275,5 @@ class NodeScanner {
 int XmlTokenCursor::NextNode(XmlToken& token) {
   token.start = position;
   token.tokenFlags = 0;
-  if (text[position] == 0) {
-    token.kind = 0;
-    token.length = 0;
-    return XTK_END;
-  }
   return NodeScanner(*this, token).Scan();
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "XmlTestSupport.h"
 #include "xml/CXmlDocument.h"
+#include "xml/XmlFileStream.h"
 #include "xml/XmlResultMarkup.h"
 
 namespace {
@@ -226,6 +230,46 @@ TEST(Parse, DeepRunOfUnendedElementsBecomesSiblings) {
   for (int i = 1; i <= 1000; ++i) EXPECT_EQ(doc.Element(i).parent, 0) << i;
   EXPECT_EQ(doc.Element(1).prevSibling, 1000);
   EXPECT_TRUE(IndexIsConsistent(doc));
+}
+
+// In read-file mode the tokenizer asks the stream for more text at the end of
+// its text and goes on in the longer text: tokens cut by a chunk come out whole.
+TEST(Parse, NextNodeReadsOnFromAFileStream) {
+  std::string bytes = "<?xml version='1.0'?>\n<root a='x>y'>";
+  for (int i = 0; i < 50; ++i) bytes += "<list gametype='g" + std::to_string(i) + "' url='u'/><!-- c --><![CDATA[]]>";
+  bytes += "</root>";
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("xml-next-node-" + std::to_string(::getpid()) + ".xml")).string();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  ASSERT_TRUE(stream.Open(xmltest::U16(path).c_str()));
+  std::u16string text;
+  stream.targetText = &text;
+  stream.chunkSize = 7;
+  XmlTokenCursor chunked(text.c_str(), 0, 0);
+  chunked.fileStream = &stream;
+  const std::u16string whole = xmltest::U16(bytes);
+  XmlTokenCursor plain(whole.c_str(), 0, 0);
+  XmlToken a, b;
+  int tokens = 0;
+  for (;;) {
+    const int kind = chunked.NextNode(a);
+    ASSERT_EQ(kind, plain.NextNode(b)) << tokens;
+    if (kind == XTK_END) break;
+    EXPECT_EQ(a.start, b.start);
+    EXPECT_EQ(a.length, b.length);
+    EXPECT_EQ(a.tokenFlags, b.tokenFlags);
+    ++tokens;
+  }
+  stream.Close();
+  std::remove(path.c_str());
+  EXPECT_EQ(U8(text), bytes);
+  EXPECT_EQ(tokens, 3 + 3 * 50 + 1);
 }
 
 }  // namespace

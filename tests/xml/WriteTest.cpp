@@ -256,4 +256,23 @@ TEST(Write, LongEndTagsKeepTheirExactLength) {
   ExpectSoundIndex(doc, "long end tag");
 }
 
+// In write-file mode the index holds only the element written last; the
+// record before it goes to the deleted list and is never handed out again.
+TEST(Write, WriteFileModeKeepsOnlyTheLastElement) {
+  CXmlDocument doc;
+  doc.SetFlags(XDF_WRITE_FILE);
+  ASSERT_TRUE(doc.AddElement(u"a", u"", XWF_NO_LINE_BREAK));
+  ASSERT_TRUE(doc.AddElement(u"b", u"", XWF_NO_LINE_BREAK));
+  EXPECT_EQ(U8(doc.DocumentText()), "<a/><b/>");
+  EXPECT_EQ(doc.Element(0).firstChild, 2);
+  EXPECT_EQ(doc.Element(0).length, 8);
+  EXPECT_EQ(doc.Element(1).levelFlags, XEF_FREE);
+  EXPECT_FALSE(doc.IsLiveIndex(1));
+  EXPECT_TRUE(doc.Element(2).Has(XEF_FIRST_CHILD));
+  EXPECT_EQ(doc.Element(2).prevSibling, 2);
+  EXPECT_EQ(doc.GetCurrentIndex(), 2);
+  EXPECT_EQ(doc.GetParentIndex(), 0);
+  EXPECT_TRUE(doc.HasValidRoot());
+}
+
 }  // namespace
