@@ -32,6 +32,9 @@ class Control : public Window {
   virtual void DrawItem(paint::Surface& surface, const DrawItemState& state);
   // A notification that the dialog left unhandled; false when unhandled here.
   virtual bool OnReflectedCommand(int code);
+  // The colour question passed on by a dialog that does not answer it
+  // itself (the base Dialog::OnCtlColor); nullopt: the default colours.
+  virtual std::optional<ControlColours> OnReflectedCtlColor() { return std::nullopt; }
   // The pointer is over the control; true when a cursor was set.
   virtual bool OnSetCursor();
 

@@ -225,7 +225,13 @@ bool Dialog::OnCommand(int, int) { return false; }
 
 void Dialog::OnAppMessage(const platform::PostedMessage&) {}
 
-ControlColours Dialog::OnCtlColor(Window*) { return {}; }
+ControlColours Dialog::OnCtlColor(Window* window) {
+  // The default handling passes the question on to the control.
+  if (auto* control = dynamic_cast<Control*>(window)) {
+    if (auto reflected = control->OnReflectedCtlColor()) return *reflected;
+  }
+  return {};
+}
 
 void Dialog::OnSysCommand(SysCommand command) {
   if (command == SysCommand::Close) {

@@ -69,7 +69,8 @@ class Dialog : public Window, public platform::LayeredWindowTarget {
   // A message posted to the application's main window (this dialog).
   virtual void OnAppMessage(const platform::PostedMessage& message);
   // Colours and font for painting window (a control of this dialog or the
-  // dialog itself). Base: the default brush and text.
+  // dialog itself). Base: the control's own answer (OnReflectedCtlColor),
+  // else the default brush and text.
   virtual ControlColours OnCtlColor(Window* window);
   // Base: Close ends the dialog with IDCANCEL; Minimize and Restore change the
   // top-level window.

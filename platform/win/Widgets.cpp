@@ -63,7 +63,12 @@ bool OwnedWidget::Translate(Message& message) const {
 
 namespace {
 
-Point PointOf(const QMouseEvent* event) { return {event->position().toPoint().x(), event->position().toPoint().y()}; }
+// The event's position in the client coordinates of the widget's window.
+Point PointOf(const OwnedWidget& widget, const QMouseEvent* event) {
+  const int border = widget.owner != nullptr ? widget.owner->BorderWidth() : 0;
+  const QPoint p = event->position().toPoint();
+  return {p.x() - border, p.y() - border};
+}
 
 // The dialog of a window: itself, or the dialog of a control.
 Dialog* DialogOf(Window* window) {
@@ -129,9 +134,14 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(0, 0, *dialog->LayeredImage());
     return;
   }
-  const QRect area = event->rect();
+  // The surface covers the part of the client area to paint, in client
+  // coordinates; a border stays unpainted.
+  const int border = owner->BorderWidth();
+  const QRect client = rect().adjusted(border, border, -border, -border);
+  const QRect area = event->rect() & client;
+  if (area.isEmpty()) return;
   paint::Surface surface({area.width(), area.height()});
-  surface.SetOrigin({area.x(), area.y()});
+  surface.SetOrigin({area.x() - border, area.y() - border});
   owner->OnEraseBkgnd(surface);
   if (owner == nullptr) return;
   owner->OnPaint(surface);
@@ -161,7 +171,7 @@ void WindowWidget::mousePressEvent(QMouseEvent* event) {
     pointerInside = true;
     update();
   }
-  owner->OnLButtonDown(MK_LBUTTON, PointOf(event));
+  owner->OnLButtonDown(MK_LBUTTON, PointOf(*this, event));
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -173,7 +183,7 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed && rect().contains(event->position().toPoint());
     pressed = false;
     update();
-    owner->OnLButtonUp(0, PointOf(event));
+    owner->OnLButtonUp(0, PointOf(*this, event));
     Dialog* dialog = control->GetDialog();
     if (click && dialog != nullptr && IsClickable(*control)) {
       const int id = control->GetDlgCtrlID();
@@ -184,7 +194,7 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     return;
   }
-  owner->OnLButtonUp(0, PointOf(event));
+  owner->OnLButtonUp(0, PointOf(*this, event));
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -211,12 +221,12 @@ void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
   if (control != nullptr && WidgetAccess::Pressed(*control) && wasInside != pointerInside) update();
   if (control != nullptr && !control->OnSetCursor()) unsetCursor();
   if (owner == nullptr) return;
-  owner->OnMouseMove((event->buttons() & Qt::LeftButton) != 0 ? MK_LBUTTON : 0, PointOf(event));
+  owner->OnMouseMove((event->buttons() & Qt::LeftButton) != 0 ? MK_LBUTTON : 0, PointOf(*this, event));
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   if (owner == nullptr) return;
-  Message message{MessageKind::LButtonDblClk, owner, 0, PointOf(event)};
+  Message message{MessageKind::LButtonDblClk, owner, 0, PointOf(*this, event)};
   if (Translate(message)) return;
   // A double click that nobody swallowed counts as a second press.
   mousePressEvent(event);

@@ -118,7 +118,16 @@ Rect Window::GetWindowRect() const {
 }
 
 Rect Window::GetClientRect() const {
-  return OnUi([&] { return widget_ == nullptr ? Rect{} : Rect{0, 0, widget_->width(), widget_->height()}; });
+  return OnUi([&] {
+    if (widget_ == nullptr) return Rect{};
+    const int border = BorderWidth();
+    return Rect{0, 0, std::max(0, widget_->width() - 2 * border), std::max(0, widget_->height() - 2 * border)};
+  });
+}
+
+int Window::BorderWidth() const {
+  const bool borderedControl = (style_ & WS_CHILD) != 0 && (style_ & WS_BORDER) != 0;
+  return borderedControl && dynamic_cast<EditWidget*>(widget_) == nullptr ? 1 : 0;
 }
 
 Point Window::ScreenToClient(Point screen) const {

@@ -50,8 +50,12 @@ class Window {
 
   // The window's rectangle in screen coordinates.
   Rect GetWindowRect() const;
-  // The client rectangle: (0, 0, width, height).
+  // The client rectangle: (0, 0, width, height) inside the border, which a
+  // control with WS_BORDER has one pixel wide and never paints.
   Rect GetClientRect() const;
+  // Width of that border: 1 for a control with WS_BORDER (except an edit
+  // field, which draws its own frame), else 0.
+  int BorderWidth() const;
   Point ScreenToClient(Point screen) const;
   Rect ScreenToClient(Rect screen) const;
   Point ClientToScreen(Point client) const;

@@ -51,12 +51,30 @@ class FaceControl : public Control {
   std::vector<std::string> events;
 };
 
+// A bar that fills its client area and answers its own colours when asked.
+class BarControl : public Control {
+ public:
+  void OnPaint(platform::paint::Surface& surface) override { surface.Pixels().Fill(0xFFFF0000u); }
+  void OnLButtonDown(unsigned, Point point) override { presses.push_back(point); }
+  std::optional<ControlColours> OnReflectedCtlColor() override {
+    ControlColours colours;
+    colours.brush = Brush::Null();
+    colours.textColour = 0x00FF0000;
+    return colours;
+  }
+  std::vector<Point> presses;
+};
+
 class FaceDialog : public Dialog {
  public:
   FaceDialog() : Dialog(102, nullptr) {}
-  void DoDataExchange() override { BindControl(1011, face); }
+  void DoDataExchange() override {
+    BindControl(1011, face);
+    BindControl(1004, bar);
+  }
   void OnLButtonDown(unsigned, Point point) override { presses.push_back(point); }
   FaceControl face;
+  BarControl bar;
   std::vector<Point> presses;
 };
 
@@ -104,6 +122,24 @@ TEST_F(ControlTest, PressesOnAStaticWithoutNotifyReachTheDialog) {
   text->MoveWindow({100, 100, 60, 20});
   SendMouse(text->Widget(), QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
   EXPECT_EQ(dialog.presses, std::vector<Point>{(Point{105, 105})});
+}
+
+TEST_F(ControlTest, ABorderedControlPaintsAndHearsInsideItsBorderOnly) {
+  dialog.bar.MoveWindow({100, 100, 597, 27});
+  dialog.bar.ShowWindow(ShowCommand::Show);
+  EXPECT_EQ(dialog.bar.GetClientRect(), (Rect{0, 0, 595, 25}));
+  const QImage picture = dialog.Widget()->grab().toImage();
+  EXPECT_EQ(picture.pixel(101, 101) & 0xFFFFFF, 0xFF0000u);  // client area
+  EXPECT_NE(picture.pixel(100, 100) & 0xFFFFFF, 0xFF0000u);  // the border is never painted
+  SendMouse(dialog.bar.Widget(), QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton);
+  EXPECT_EQ(dialog.bar.presses, std::vector<Point>{(Point{0, 0})});
+}
+
+TEST_F(ControlTest, TheBaseDialogPassesTheColourQuestionToTheControl) {
+  const ControlColours colours = dialog.OnCtlColor(&dialog.bar);
+  EXPECT_EQ(colours.brush, Brush::Null());
+  EXPECT_EQ(colours.textColour, std::optional<std::uint32_t>(0x00FF0000));
+  EXPECT_EQ(dialog.OnCtlColor(&dialog.face).brush.kind, Brush::Kind::Default);
 }
 
 TEST_F(ControlTest, TextAndVisibilityAndRectanglesFollowTheCalls) {
