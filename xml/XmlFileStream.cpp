@@ -200,9 +200,9 @@ bool XmlFileStream::HoldBackCut(const void* chunk) {
     if (unitCount - firstGiven > KeptUnits::kTail) return true;  // keep the chunk whole
     rawIndex = kept_.rawIndex[static_cast<size_t>(firstGiven) % KeptUnits::kTail];
   }
+  // The whole chunk may go back: the next chunk is twice as large.
   const int giveBack = chunkBytes - rawIndex * unitSize;
-  // Never give back the whole chunk: the next read must make progress.
-  if (giveBack <= 0 || giveBack >= chunkBytes) return true;
+  if (giveBack <= 0 || giveBack > chunkBytes) return true;
   if (!file.Seek(filePos - giveBack, platform::TextFile::Origin::Begin)) {
     RecordFileError();  // the chunk stays whole
     return true;

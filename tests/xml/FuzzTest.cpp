@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,46 +47,71 @@ std::string Soup(std::mt19937& random) {
   return bytes;
 }
 
-TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
-  const std::string path = std::filesystem::temp_directory_path() / ("xml-fuzz-" + std::to_string(::getpid()) + ".xml");
+// Loads bytes as a file (into a reused document), reads the file chunk by
+// chunk, and sets the bytes as UTF-16 text; every index must be consistent.
+void CheckInput(const std::string& bytes, const std::string& path, CXmlDocument& reused) {
   const std::u16string name = xmltest::U16(path);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+
+  reused.LoadFile(name.c_str());
+  ASSERT_TRUE(xmltest::IndexIsConsistent(reused));
+
+  // The chunked read ends; in UTF-8 its chunks, cut wherever they fall,
+  // join to the text of the whole-file read.
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  ASSERT_TRUE(stream.Open(name.c_str()));
+  const bool utf8FromOpen = stream.encoding == u"UTF-8" && stream.unitSize == 1;
+  std::u16string chunked;
+  stream.targetText = &chunked;
+  stream.chunkSize = 4;
+  int chunks = 0;
+  while (stream.ReadNextChunk()) ASSERT_LT(++chunks, 64);
+  stream.Close();
+  if (utf8FromOpen) {
+    std::u16string whole;
+    ReadDocumentFile(name.c_str(), &whole, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(chunked == whole);
+  }
+
+  std::u16string wide(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    wide[i / 2] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                        (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  CXmlDocument fromText;
+  fromText.SetDocumentText(wide.c_str());
+  ASSERT_TRUE(xmltest::IndexIsConsistent(fromText));
+}
+
+std::string ScratchPath() {
+  return std::filesystem::temp_directory_path() / ("xml-fuzz-" + std::to_string(::getpid()) + ".xml");
+}
+
+TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
+  const std::string path = ScratchPath();
   std::mt19937 random(20261214);
   CXmlDocument reused;
   for (int round = 0; round < 3000; ++round) {
-    const std::string bytes = Soup(random);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    SCOPED_TRACE(round);
+    CheckInput(Soup(random), path, reused);
+    if (HasFatalFailure()) break;
+  }
+  std::remove(path.c_str());
+}
 
-    reused.LoadFile(name.c_str());
-    ASSERT_TRUE(xmltest::IndexIsConsistent(reused)) << "round " << round;
-
-    // The chunked read ends; in UTF-8 its chunks, cut wherever they fall,
-    // join to the text of the whole-file read.
-    XmlFileStream stream;
-    stream.flags = XDF_READ_FILE;
-    ASSERT_TRUE(stream.Open(name.c_str()));
-    const bool utf8FromOpen = stream.encoding == u"UTF-8" && stream.unitSize == 1;
-    std::u16string chunked;
-    stream.targetText = &chunked;
-    stream.chunkSize = 4;
-    int chunks = 0;
-    while (stream.ReadNextChunk()) ASSERT_LT(++chunks, 64) << "round " << round;
-    stream.Close();
-    if (utf8FromOpen) {
-      std::u16string whole;
-      ReadDocumentFile(name.c_str(), &whole, nullptr, nullptr, nullptr);
-      ASSERT_TRUE(chunked == whole) << "round " << round;
-    }
-
-    std::u16string wide(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      wide[i / 2] = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    }
-    CXmlDocument fromText;
-    fromText.SetDocumentText(wide.c_str());
-    ASSERT_TRUE(xmltest::IndexIsConsistent(fromText)) << "round " << round;
+// Inputs that once failed a longer run of the libFuzzer target.
+TEST(FuzzTest, StoredFindings) {
+  const std::string path = ScratchPath();
+  CXmlDocument reused;
+  for (const auto& entry : std::filesystem::directory_iterator(DROWMERE_XML_FIXTURES)) {
+    if (entry.path().filename().string().rfind("fuzz-", 0) != 0) continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    CheckInput(std::string(std::istreambuf_iterator<char>(in), {}), path, reused);
   }
   std::remove(path.c_str());
 }
