@@ -47,12 +47,31 @@ bool IsWideEncoding(const std::u16string& name) {
   }
 }
 
+// The index of the first zero unit, or count. Zero units are rare: the scan
+// tests blocks of units without branching inside a block.
+int FirstZero(const char* bytes, int count) {
+  const void* zero = std::memchr(bytes, 0, static_cast<size_t>(count));
+  return zero ? static_cast<int>(static_cast<const char*>(zero) - bytes) : count;
+}
+
+int FirstZero(const char16_t* units, int count) {
+  constexpr int kBlock = 32;
+  int i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    bool anyZero = false;
+    for (int k = 0; k < kBlock; ++k) anyZero |= units[i + k] == 0;
+    if (anyZero) break;
+  }
+  while (i < count && units[i] != 0) ++i;
+  return i;
+}
+
 // Removes the zero units of a chunk, keeping the order of the others. Where
 // the removal moved units, remembers the file position (in units) of the last
 // kept ones, so that a cut found in the kept units maps back to the file.
 template <typename Unit>
 int RemoveZeroUnits(Unit* units, int count, XmlFileStream::KeptUnits& kept) {
-  int out = static_cast<int>(std::find(units, units + count, Unit{0}) - units);
+  int out = FirstZero(units, count);
   kept.firstMoved = out;
   for (int i = out; i < count; ++i) {
     if (units[i] == Unit{0}) continue;

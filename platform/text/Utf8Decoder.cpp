@@ -3,16 +3,32 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 // Decodes one non-ASCII sequence at src[i] (b0 = src[i] >= 0x80); advances i.
 // Overlong forms, surrogates and values above U+10FFFF are invalid; an
 // invalid sequence consumes its maximal valid prefix, at least one byte.
 inline uint32_t DecodeMulti(const unsigned char* src, size_t n, size_t& i) {
+  // The common well-formed two- and three-byte forms first.
+  const unsigned lead = src[i];
+  if (lead >= 0xC2 && lead <= 0xDF && i + 1 < n && (src[i + 1] & 0xC0) == 0x80) {
+    const uint32_t c = ((lead & 0x1F) << 6) | (src[i + 1] & 0x3F);
+    i += 2;
+    return c;
+  }
+  if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < n &&
+      ((src[i + 1] & 0xC0) == 0x80) && ((src[i + 2] & 0xC0) == 0x80)) {
+    const uint32_t c = ((lead & 0x0F) << 12) | ((src[i + 1] & 0x3F) << 6) | (src[i + 2] & 0x3F);
+    i += 3;
+    return c;
+  }
   const unsigned b0 = src[i++];
   unsigned extra;
   uint32_t c;
@@ -41,6 +57,22 @@ inline uint32_t DecodeMulti(const unsigned char* src, size_t n, size_t& i) {
   return c;
 }
 
+#if defined(__SSE2__)
+inline bool Ascii16(const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return _mm_movemask_epi8(v) == 0;
+}
+
+// Widens 16 ASCII bytes to 16 UTF-16 units.
+inline void Widen16(const unsigned char* p, char16_t* out) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+}
+#else
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
 inline bool Ascii16(const unsigned char* p) {
   uint64_t a, b;
   std::memcpy(&a, p, 8);
@@ -48,14 +80,22 @@ inline bool Ascii16(const unsigned char* p) {
   return ((a | b) & kHighBits) == 0;
 }
 
+inline void Widen16(const unsigned char* p, char16_t* out) {
+  for (int k = 0; k < 16; ++k) out[k] = p[k];
+}
+#endif
+
 size_t Count(const unsigned char* src, size_t n) {
   size_t i = 0, count = 0;
   while (i < n) {
-    if (i + 16 <= n && Ascii16(src + i)) {
-      i += 16; count += 16;
+    if (src[i] < 0x80) {
+      if (i + 16 <= n && Ascii16(src + i)) {
+        i += 16; count += 16;
+      } else {
+        ++i; ++count;
+      }
       continue;
     }
-    if (src[i] < 0x80) { ++i; ++count; continue; }
     count += DecodeMulti(src, n, i) >= 0x10000 ? 2 : 1;
   }
   return count;
@@ -68,14 +108,17 @@ size_t DecodeUtf8ToUtf16(const char* text, size_t n, char16_t* dest, size_t capa
   if (!dest) return Count(src, n);
   size_t i = 0, o = 0;
   while (i < n) {
-    if (i + 16 <= n && capacity - o >= 16 && Ascii16(src + i)) {
-      for (int k = 0; k < 16; ++k) dest[o + k] = src[i + k];
-      i += 16; o += 16;
-      continue;
-    }
     uint32_t c = src[i];
-    if (c < 0x80) ++i;
-    else c = DecodeMulti(src, n, i);
+    if (c < 0x80) {
+      if (i + 16 <= n && capacity - o >= 16 && Ascii16(src + i)) {
+        Widen16(src + i, dest + o);
+        i += 16; o += 16;
+        continue;
+      }
+      ++i;
+    } else {
+      c = DecodeMulti(src, n, i);
+    }
     if (c < 0x10000) {
       if (o >= capacity) return SIZE_MAX;
       dest[o++] = static_cast<char16_t>(c);
