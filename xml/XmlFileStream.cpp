@@ -279,13 +279,23 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   }
   if (more) HoldBackCut(bytes.get());
   EncodingConverter converter(encoding.c_str(), bytes.get(), unitCount);
-  const int n = converter.Convert(nullptr, u"UTF-16");
   out.clear();
-  out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n) / 100);
-  out.resize(static_cast<size_t>(n));
-  if (n > 0) {
-    converter.capacity = n;
-    out.resize(static_cast<size_t>(converter.Convert(out.data(), nullptr)));
+  int n = 0;
+  if (EncodingNameToCodePage(encoding.c_str()) == kCodePageUtf8 && unitCount > 0) {
+    // UTF-8 never takes more units than bytes: one pass into room for as
+    // many units as bytes (two bytes of memory per byte of file at most).
+    out.resize(static_cast<size_t>(unitCount));
+    converter.capacity = unitCount;
+    n = converter.Convert(out.data(), u"UTF-16");
+    out.resize(static_cast<size_t>(n));
+  } else {
+    n = converter.Convert(nullptr, u"UTF-16");
+    out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n) / 100);
+    out.resize(static_cast<size_t>(n));
+    if (n > 0) {
+      converter.capacity = n;
+      out.resize(static_cast<size_t>(converter.Convert(out.data(), nullptr)));
+    }
   }
   AppendResultEntry(&results, u"converted_to", u"UTF-16", XRF_ENCODING | XRF_LENGTH, n, -1);
   return true;

@@ -58,9 +58,11 @@ inline uint32_t DecodeMulti(const unsigned char* src, size_t n, size_t& i) {
 }
 
 #if defined(__SSE2__)
-inline bool Ascii16(const unsigned char* p) {
+// The number of ASCII bytes (0 to 16) at the start of p[0..15].
+inline int AsciiRun16(const unsigned char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return _mm_movemask_epi8(v) == 0;
+  const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(v));
+  return mask == 0 ? 16 : __builtin_ctz(mask);
 }
 
 // Widens 16 ASCII bytes to 16 UTF-16 units.
@@ -71,13 +73,10 @@ inline void Widen16(const unsigned char* p, char16_t* out) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
 }
 #else
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
-
-inline bool Ascii16(const unsigned char* p) {
-  uint64_t a, b;
-  std::memcpy(&a, p, 8);
-  std::memcpy(&b, p + 8, 8);
-  return ((a | b) & kHighBits) == 0;
+inline int AsciiRun16(const unsigned char* p) {
+  int k = 0;
+  while (k < 16 && p[k] < 0x80) ++k;
+  return k;
 }
 
 inline void Widen16(const unsigned char* p, char16_t* out) {
@@ -89,11 +88,9 @@ size_t Count(const unsigned char* src, size_t n) {
   size_t i = 0, count = 0;
   while (i < n) {
     if (src[i] < 0x80) {
-      if (i + 16 <= n && Ascii16(src + i)) {
-        i += 16; count += 16;
-      } else {
-        ++i; ++count;
-      }
+      const int run = i + 16 <= n ? AsciiRun16(src + i) : 1;
+      i += static_cast<size_t>(run);
+      count += static_cast<size_t>(run);
       continue;
     }
     count += DecodeMulti(src, n, i) >= 0x10000 ? 2 : 1;
@@ -110,9 +107,13 @@ size_t DecodeUtf8ToUtf16(const char* text, size_t n, char16_t* dest, size_t capa
   while (i < n) {
     uint32_t c = src[i];
     if (c < 0x80) {
-      if (i + 16 <= n && capacity - o >= 16 && Ascii16(src + i)) {
+      if (i + 16 <= n && capacity - o >= 16) {
+        // Widens all 16 bytes and keeps the ASCII run; the units after it
+        // are written again by what follows.
+        const int run = AsciiRun16(src + i);
         Widen16(src + i, dest + o);
-        i += 16; o += 16;
+        i += static_cast<size_t>(run);
+        o += static_cast<size_t>(run);
         continue;
       }
       ++i;
