@@ -1,6 +1,7 @@
 // Loading document files: each fixture row checks the text, the attribute the
 // downloader reads and the result entries of the file operations.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,6 +167,37 @@ TEST(FileLoadTest, FilesOf2GiBAreRefused) {
   EXPECT_TRUE(doc.DocumentText().empty());
   std::remove(path.c_str());
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Runs in a child process whose address space is capped below what a 512 MB
+// file needs, after a document was loaded once.
+TEST(FileLoadTest, OutOfMemoryGivesFalseAndAnEmptyDocument) {
+  const std::string path = std::filesystem::temp_directory_path() / ("oom-" + std::to_string(::getpid()) + ".xml");
+  {
+    std::ofstream create(path);
+    create << "<a>";
+  }
+  ASSERT_EQ(::truncate(path.c_str(), 512LL << 20), 0);  // sparse
+  EXPECT_EXIT(
+      {
+        CXmlDocument doc;
+        if (!doc.LoadFile(Fixture("utf8.xml").c_str())) std::_Exit(2);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        std::ifstream status("/proc/self/statm");
+        long pages = 0;
+        status >> pages;
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize()) + (256 << 20);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+        const bool loaded = doc.LoadFile(U16(path).c_str());
+        const bool empty = doc.DocumentText().empty() && doc.ElementCount() == 1 && !doc.HasValidRoot() &&
+                           xmltest::IndexIsConsistent(doc);
+        std::_Exit(!loaded && empty ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::remove(path.c_str());
+}
+#endif
 
 TEST(ReadDocumentFileTest, CallerEncodingIsExchanged) {
   struct Case {
