@@ -9,9 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "xml/XmlFileStream.h"
 #include "xml/XmlFlags.h"
+#include "xml/XmlToken.h"
+#include "xml/XmlTokenCursor.h"
 #include "XmlTestSupport.h"
 
 namespace {
@@ -124,6 +127,33 @@ TEST_F(FileRoundTripTest, ChunksCutCharactersAndReadBackWhole) {
     else EXPECT_LT(back.firstChunkEnd, plainEnd);
     EXPECT_EQ(back.results.find(u"truncation_error"), std::u16string::npos) << U8(back.results);
   }
+}
+
+// Read-file mode: the tokenizer asks the stream for the next chunk when it
+// reaches the end of the text, and reads the same tokens as over the whole text.
+TEST_F(FileRoundTripTest, TokenizerReadsOnAcrossChunks) {
+  const std::u16string text = u"<list>x" + Repeat(u"<a t=\"游戏\">中文😀</a><!-- c --><b/>", 4000) + u"</list>";
+  WriteInPieces(Path("tokens.xml"), 0, text, 1000);
+
+  auto kinds = [](XmlTokenCursor& cursor) {
+    std::vector<int> seen;
+    XmlToken token;
+    while (cursor.NextNode(token) != XTK_END) seen.push_back(token.kind);
+    return seen;
+  };
+  XmlTokenCursor whole(text.c_str(), 0, 0);
+  const std::vector<int> expected = kinds(whole);
+
+  XmlFileStream stream;
+  stream.flags = XDF_READ_FILE;
+  ASSERT_TRUE(stream.Open(Path("tokens.xml").c_str()));
+  std::u16string grown;
+  stream.targetText = &grown;
+  XmlTokenCursor cursor(grown.c_str(), 0, 0);
+  cursor.fileStream = &stream;
+  EXPECT_EQ(kinds(cursor), expected);
+  EXPECT_TRUE(grown == text);
+  EXPECT_GT(stream.chunkSize, 4 * XmlFileStream::kInitialChunkSize);  // several chunks were read
 }
 
 TEST_F(FileRoundTripTest, BytesOnDiskFollowTheEncoding) {
