@@ -278,25 +278,26 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
     AppendResultEntry(&results, u"utf8_detection", nullptr, 0, -1, -1);
   }
   if (more) HoldBackCut(bytes.get());
-  EncodingConverter converter(encoding.c_str(), bytes.get(), unitCount);
+  // Wide encodings never reach here (Open and ExchangeEncoding refuse them
+  // for 8-bit files); were one to, the bytes must not be read as wide units.
+  EncodingConverter converter(IsWideEncoding(encoding) ? u"" : encoding.c_str(), bytes.get(), unitCount);
+  // A byte encoding gives at most one UTF-16 unit per byte: convert in one
+  // pass into room for that many, and measure first only if that fails.
   out.clear();
-  int n = 0;
-  if (EncodingNameToCodePage(encoding.c_str()) == kCodePageUtf8 && unitCount > 0) {
-    // UTF-8 never takes more units than bytes: one pass into room for as
-    // many units as bytes (two bytes of memory per byte of file at most).
-    out.resize(static_cast<size_t>(unitCount));
-    converter.capacity = unitCount;
-    n = converter.Convert(out.data(), u"UTF-16");
-    out.resize(static_cast<size_t>(n));
-  } else {
-    n = converter.Convert(nullptr, u"UTF-16");
+  out.resize(static_cast<size_t>(unitCount));
+  converter.capacity = unitCount;
+  platform::SetLastError(platform::kErrorSuccess);
+  int n = unitCount > 0 ? converter.Convert(out.data(), u"UTF-16") : 0;
+  if (n == 0 && unitCount > 0 && platform::LastError() == platform::kErrorInsufficientBuffer) {
+    n = converter.Convert(nullptr, nullptr);
     out.reserve(static_cast<size_t>(n) + static_cast<size_t>(n) / 100);
     out.resize(static_cast<size_t>(n));
     if (n > 0) {
       converter.capacity = n;
-      out.resize(static_cast<size_t>(converter.Convert(out.data(), nullptr)));
+      n = converter.Convert(out.data(), nullptr);
     }
   }
+  out.resize(static_cast<size_t>(n));
   AppendResultEntry(&results, u"converted_to", u"UTF-16", XRF_ENCODING | XRF_LENGTH, n, -1);
   return true;
 }

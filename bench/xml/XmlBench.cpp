@@ -1,6 +1,6 @@
 // Loads generated documents of about 50 MB with the XML document, pugixml and
 // libxml2, cold (the file's pages evicted first) and warm (best of several
-// runs), and walks the game list the way the downloader does.
+// runs), and walks the game lists the way the downloader does.
 //
 // Usage: xml_bench [MEGABYTES] [FOLDER]   (defaults: 50, a folder under /tmp)
 #include <fcntl.h>
@@ -22,6 +22,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/Utf.h"
 #include "xml/CXmlDocument.h"
+#include "xml/XmlFileStream.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // ---- The three loaders -----------------------------------------------------
 
 struct Outcome {
+  double loadSeconds = 0;
+  double walkSeconds = 0;
   bool loaded = false;
   long entries = 0;  // game-list entries walked (0 for other shapes)
   size_t checksum = 0;
@@ -113,32 +116,58 @@ long WalkOurs(CXmlDocument& doc, size_t& checksum) {
   return entries;
 }
 
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 Outcome LoadOurs(const fs::path& path, bool walk) {
-  CXmlDocument doc;
+  const std::u16string name = platform::Utf8ToUtf16(path.string());
   Outcome outcome;
-  outcome.loaded = doc.LoadFile(platform::Utf8ToUtf16(path.string()).c_str());
+  auto start = Clock::now();
+  CXmlDocument doc;
+  outcome.loaded = doc.LoadFile(name.c_str());
+  outcome.loadSeconds = Since(start);
   outcome.checksum = doc.DocumentText().size();
+  start = Clock::now();
   if (walk) outcome.entries = WalkOurs(doc, outcome.checksum);
+  outcome.walkSeconds = Since(start);
+  return outcome;
+}
+
+// The file part of LoadFile alone: reading and decoding into UTF-16.
+Outcome ReadOurs(const fs::path& path) {
+  const std::u16string name = platform::Utf8ToUtf16(path.string());
+  Outcome outcome;
+  const auto start = Clock::now();
+  std::u16string text;
+  outcome.loaded = ReadDocumentFile(name.c_str(), &text, nullptr, nullptr, nullptr);
+  outcome.loadSeconds = Since(start);
+  outcome.checksum = text.size();
   return outcome;
 }
 
 Outcome LoadPugi(const fs::path& path, bool walk) {
-  pugi::xml_document doc;
   Outcome outcome;
+  auto start = Clock::now();
+  pugi::xml_document doc;
   outcome.loaded = static_cast<bool>(doc.load_file(path.c_str()));
+  outcome.loadSeconds = Since(start);
+  start = Clock::now();
   if (walk) {
     for (pugi::xml_node list : doc.document_element().child("game").children("list")) {
       outcome.checksum += std::char_traits<char>::length(list.attribute("gametype").value());
       ++outcome.entries;
     }
   }
+  outcome.walkSeconds = Since(start);
   return outcome;
 }
 
 Outcome LoadLibxml2(const fs::path& path, bool walk) {
   Outcome outcome;
+  auto start = Clock::now();
   xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
   outcome.loaded = doc != nullptr;
+  outcome.loadSeconds = Since(start);
+  start = Clock::now();
   if (doc && walk) {
     xmlNodePtr game = xmlFirstElementChild(xmlDocGetRootElement(doc));
     for (xmlNodePtr list = game ? xmlFirstElementChild(game) : nullptr; list; list = xmlNextElementSibling(list)) {
@@ -148,6 +177,7 @@ Outcome LoadLibxml2(const fs::path& path, bool walk) {
       ++outcome.entries;
     }
   }
+  outcome.walkSeconds = Since(start);
   xmlFreeDoc(doc);
   return outcome;
 }
@@ -162,23 +192,24 @@ void EvictFromPageCache(const fs::path& path) {
   ::close(fd);
 }
 
+// Load and walk times, cold (the file's pages evicted first) and warm (the
+// best of kWarmRuns); freeing the document is not timed.
 struct Timing {
-  double coldSeconds = 0;
-  double warmSeconds = 0;  // best of kWarmRuns
+  double coldLoad = 0;
+  double warmLoad = 1e9;
+  double warmWalk = 1e9;
   Outcome outcome;
 };
 
 Timing Measure(const std::function<Outcome()>& run, const fs::path& path) {
   Timing timing;
   EvictFromPageCache(path);
-  auto start = Clock::now();
   timing.outcome = run();
-  timing.coldSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  timing.warmSeconds = 1e9;
+  timing.coldLoad = timing.outcome.loadSeconds;
   for (int i = 0; i < kWarmRuns; ++i) {
-    start = Clock::now();
-    run();
-    timing.warmSeconds = std::min(timing.warmSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+    const Outcome warm = run();
+    timing.warmLoad = std::min(timing.warmLoad, warm.loadSeconds);
+    timing.warmWalk = std::min(timing.warmWalk, warm.walkSeconds);
   }
   return timing;
 }
@@ -190,10 +221,11 @@ struct Shape {
   bool pugixmlReadsIt;  // pugixml has no GBK decoder
 };
 
-void PrintRow(const char* peer, const Timing& t, double megabytes, const char* note) {
-  std::printf("  %-8s %8.1f MB/s cold %8.1f MB/s warm  %7.1f ms warm  entries %-8ld %s\n", peer,
-              megabytes / t.coldSeconds, megabytes / t.warmSeconds, t.warmSeconds * 1000,
-              t.outcome.entries, t.outcome.loaded ? note : "(load failed)");
+void PrintRow(const char* peer, const Timing& t, double megabytes, bool walk) {
+  std::printf("  %-8s load %7.1f MB/s cold %7.1f MB/s warm (%6.1f ms)", peer, megabytes / t.coldLoad,
+              megabytes / t.warmLoad, t.warmLoad * 1000);
+  if (walk) std::printf("   walk %6.1f ms, %ld entries", t.warmWalk * 1000, t.outcome.entries);
+  std::printf("%s\n", t.outcome.loaded ? "" : "   (not well-formed or failed)");
 }
 
 }  // namespace
@@ -222,18 +254,20 @@ int main(int argc, char** argv) {
   xmlInitParser();
   for (const Shape& shape : shapes) {
     const double size = static_cast<double>(fs::file_size(shape.path)) / (1 << 20);
-    std::printf("\n%s (%.1f MB)%s\n", shape.name, size, shape.gameList ? ", load and walk" : ", load");
+    std::printf("\n%s (%.1f MB)\n", shape.name, size);
     const Timing ours = Measure([&] { return LoadOurs(shape.path, shape.gameList); }, shape.path);
-    PrintRow("ours", ours, size, "");
+    PrintRow("ours", ours, size, shape.gameList);
+    const Timing read = Measure([&] { return ReadOurs(shape.path); }, shape.path);
+    std::printf("  of which reading and decoding the file: %.1f ms warm\n", read.warmLoad * 1000);
     const Timing lx = Measure([&] { return LoadLibxml2(shape.path, shape.gameList); }, shape.path);
-    PrintRow("libxml2", lx, size, "");
-    std::printf("  ours / libxml2 throughput: %.2fx warm, %.2fx cold\n", lx.warmSeconds / ours.warmSeconds,
-                lx.coldSeconds / ours.coldSeconds);
+    PrintRow("libxml2", lx, size, shape.gameList);
+    std::printf("  load throughput, ours / libxml2: %.2fx warm, %.2fx cold\n", lx.warmLoad / ours.warmLoad,
+                lx.coldLoad / ours.coldLoad);
     if (shape.pugixmlReadsIt) {
       const Timing pg = Measure([&] { return LoadPugi(shape.path, shape.gameList); }, shape.path);
-      PrintRow("pugixml", pg, size, "");
-      std::printf("  ours / pugixml time: %.2fx warm, %.2fx cold\n", ours.warmSeconds / pg.warmSeconds,
-                  ours.coldSeconds / pg.coldSeconds);
+      PrintRow("pugixml", pg, size, shape.gameList);
+      std::printf("  load time, ours / pugixml: %.2fx warm, %.2fx cold\n", ours.warmLoad / pg.warmLoad,
+                  ours.coldLoad / pg.coldLoad);
     } else {
       std::printf("  pugixml: no GBK decoder, not compared\n");
     }
