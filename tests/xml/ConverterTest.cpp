@@ -110,7 +110,7 @@ TEST(ConverterTest, FindCutLength) {
     const char* name;
     const char16_t* from;
     std::string bytes;
-    int cut;
+    int cut;  // -1: a double-byte probe, which may give back whole characters too
   } cases[] = {
       {"utf-8 complete", u"UTF-8", text + "\xE4\xB8\xAD", 0},
       {"utf-8 cut after one of three", u"UTF-8", text + "\xE4", 1},
@@ -118,25 +118,25 @@ TEST(ConverterTest, FindCutLength) {
       {"utf-8 cut after three of four", u"UTF-8", text + "\xF0\x9F\x98", 3},
       {"utf-8 four complete", u"UTF-8", text + "\xF0\x9F\x98\x80", 0},
       {"utf-8 ascii", u"UTF-8", text, 0},
-      {"gbk trailing lead byte", u"gb2312", text + "\xD6\xD0\xCE\xC4\xD6", 3},
-      {"ansi trailing lead byte", u"", text + "\xD6\xD0\xD6", 1},
-      {"unknown name, trailing lead byte", u"x-unknown", text + "\xD6\xD0\xD6", 1},
       {"windows-1252 never cuts", u"windows-1252", text + "\xD6", 0},
       {"empty", u"UTF-8", "", 0},
+      {"gbk trailing lead byte", u"gb2312", text + "\xD6\xD0\xCE\xC4\xD6", -1},
+      {"ansi trailing lead byte", u"", text + "\xD6\xD0\xD6", -1},
+      {"unknown name, trailing lead byte", u"x-unknown", text + "\xD6\xD0\xD6", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int cut = CutOf(c.from, c.bytes);
-    if (std::string(c.name).find("lead byte") != std::string::npos) {
-      // The probe gives back at least the cut lead byte, and what it gives
-      // back converts to the same text at the start of the next chunk.
-      EXPECT_GE(cut, 1);
-      const std::string kept = c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(cut));
-      EXPECT_EQ(ToUtf16(c.from, kept) + ToUtf16(c.from, c.bytes.substr(kept.size()) + "\xD0"),
-                ToUtf16(c.from, c.bytes + "\xD0"));
-    } else {
+    if (c.cut >= 0) {
       EXPECT_EQ(cut, c.cut);
+      continue;
     }
+    // At least the lead byte goes back, and what goes back converts, in
+    // front of the next chunk's trail byte, to the text of the whole.
+    EXPECT_GE(cut, 1);
+    const std::string kept = c.bytes.substr(0, c.bytes.size() - static_cast<size_t>(cut));
+    EXPECT_EQ(ToUtf16(c.from, kept) + ToUtf16(c.from, c.bytes.substr(kept.size()) + "\xD0"),
+              ToUtf16(c.from, c.bytes + "\xD0"));
   }
   const std::u16string high = u"ab\xD83D";
   EncodingConverter utf16(u"UTF-16", high.data(), 3);

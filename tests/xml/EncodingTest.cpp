@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/text/Utf.h"
+
 namespace {
 
 TEST(EncodingNameTest, LooksUpNamesAsTheTableSays) {
@@ -24,7 +26,7 @@ TEST(EncodingNameTest, LooksUpNamesAsTheTableSays) {
       {u"中文", -1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EncodingNameToCodePage(c.name), c.codePage) << std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)).size();
+    EXPECT_EQ(EncodingNameToCodePage(c.name), c.codePage) << platform::Utf16ToUtf8(c.name);
   }
   const std::u16string tooLong(100, u'a');
   EXPECT_EQ(EncodingNameToCodePage(tooLong.c_str()), -1);
