@@ -89,6 +89,7 @@ bool XmlFileStream::Open(const char16_t* fileName) {
   const char* mode = (flags & XDF_APPEND_FILE) ? "ab" : (flags & XDF_WRITE_FILE) ? "wb" : "rb";
   if (!file.Open(fileName ? fileName : u"", mode)) return RecordFileError();
   unitSize = 1;
+  fileSize = 0;  // measured again below in read and append modes
   int markLength = 0;
   bool ok = true;
   if (flags & XDF_READ_FILE) ok = OpenForReading(markLength);
