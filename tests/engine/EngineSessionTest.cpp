@@ -1,0 +1,254 @@
+// The engine against a real local swarm: a tracker and a seeding session on
+// 127.0.0.1. The binary runs in a private network namespace.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "RecordingReceiver.h"
+#include "TestSwarm.h"
+#include "engine/DownloadEngine.h"
+#include "engine/TorrentTasks.h"
+#include "platform/text/Utf.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int64_t MiB = 1 << 20;
+
+class EngineSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEngineForTesting();
+    std::string pattern = (fs::temp_directory_path() / "engine-session-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    folder_ = root_ / "Drowmere";
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  bool Run(const fs::path& torrent) {
+    return RunDownloadSession(platform::Utf8ToUtf16(torrent.string()), platform::Utf8ToUtf16(folder_.string()), 0);
+  }
+  fs::path Downloaded(const TestSwarm& swarm) const { return folder_ / swarm.Options().name; }
+  fs::path ResumeFile(const TestSwarm& swarm) const { return folder_ / (swarm.Options().name + ".resume"); }
+
+  fs::path root_;
+  fs::path folder_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The first record that shows the download under way again.
+DownloadStatus FirstDownloadingRecord(const RecordingReceiver& receiver) {
+  for (const DownloadStatus& s : receiver.Statuses())
+    if (s.state >= 2) return s;
+  return {};
+}
+
+}  // namespace
+
+TEST_F(EngineSession, DownloadsWholePayloadWithAnyResumeFile) {
+  TestSwarm swarm(root_ / "swarm");
+  struct Case {
+    const char* name;
+    const char* resume;  // nullptr: no file
+  } cases[] = {
+      {"no resume file", nullptr},
+      {"corrupt resume file", "this is not bencoded"},
+      // Parses, but belongs to another torrent: the library would refuse the add.
+      {"another torrent's resume file",
+       "d11:file-format22:libtorrent resume file9:info-hash20:ABCDEFGHIJKLMNOPQRSTe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetEngineForTesting();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    if (c.resume) WriteFile(ResumeFile(swarm), c.resume);
+    RecordingReceiver receiver;
+
+    ASSERT_TRUE(Run(swarm.TorrentPath()));
+
+    const auto records = receiver.Statuses();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().state, 3);
+    EXPECT_EQ(records.back().bytesTotal, swarm.Options().payloadBytes);
+    EXPECT_EQ(records.back().bytesDone, records.back().bytesTotal);
+    EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
+    EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+    EXPECT_GT(fs::file_size(ResumeFile(swarm)), 100u);  // real resume data replaced the bad file
+    EXPECT_EQ(g_torrentName.Get(), swarm.Options().name);
+  }
+}
+
+TEST_F(EngineSession, FilesAlreadyCompleteFinishWithoutDownloading) {
+  TestSwarm swarm(root_ / "swarm");
+  fs::copy_file(swarm.PayloadPath(), Downloaded(swarm));
+  RecordingReceiver receiver;
+
+  ASSERT_TRUE(Run(swarm.TorrentPath()));
+
+  EXPECT_EQ(receiver.Last().state, 3);
+  EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
+  EXPECT_TRUE(fs::exists(ResumeFile(swarm)));
+  EXPECT_EQ(swarm.BytesUploaded(), 0);
+}
+
+TEST_F(EngineSession, StopMidDownloadSavesProgressAndNextRunContinues) {
+  SwarmOptions options;
+  options.payloadBytes = 8 * MiB;
+  options.uploadLimit = 2 * MiB;  // slow enough to stop half way
+  TestSwarm swarm(root_ / "swarm", options);
+  bool resumeOnDiskAtAbort = false;
+  {
+    RecordingReceiver receiver;
+    receiver.onPost = [&](const platform::PostedMessage& m) {
+      if (m.id == WM_DOWNLOAD_STATUS && std::any_cast<const DownloadStatus&>(m.payload).bytesDone >= 3 * MiB)
+        RequestDownloadStop();
+      if (m.id == WM_DOWNLOAD_ABORTED) resumeOnDiskAtAbort = fs::exists(ResumeFile(swarm));
+    };
+    ASSERT_TRUE(Run(swarm.TorrentPath()));
+    ASSERT_FALSE(receiver.Ids().empty());
+    EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
+    EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 1);
+    EXPECT_LT(receiver.Last().bytesDone, options.payloadBytes);
+    EXPECT_TRUE(resumeOnDiskAtAbort);
+  }
+
+  ResetEngineForTesting();
+  swarm.SetUploadLimit(0);
+  const int64_t uploadedBefore = swarm.BytesUploaded();
+  RecordingReceiver receiver;
+  ASSERT_TRUE(Run(swarm.TorrentPath()));
+
+  EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, 3 * MiB);  // knew its progress from the start
+  EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 3 * MiB + MiB / 2);
+  EXPECT_EQ(receiver.Last().state, 3);
+  EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
+  EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+}
+
+TEST_F(EngineSession, StopBeforeFirstPassStillSavesAndReportsAbort) {
+  TestSwarm swarm(root_ / "swarm");
+  RecordingReceiver receiver;
+  RequestDownloadStop();
+
+  ASSERT_TRUE(Run(swarm.TorrentPath()));
+
+  EXPECT_EQ(receiver.Ids(), std::vector<unsigned>{WM_DOWNLOAD_ABORTED});
+  EXPECT_TRUE(fs::exists(ResumeFile(swarm)));
+}
+
+TEST_F(EngineSession, MetainfoThatCannotBeLoadedPostsNothing) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: the file is missing
+  } cases[] = {
+      {"garbage", "\x01\x02 not a torrent"},
+      {"an HTML error page", "<html><body><h1>404 Not Found</h1></body></html>"},
+      {"missing", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetEngineForTesting();
+    g_torrentName.Set("earlier");
+    const fs::path torrent = root_ / "tavek.torrent";
+    fs::remove(torrent);
+    if (c.content) WriteFile(torrent, c.content);
+    RecordingReceiver receiver;
+
+    EXPECT_FALSE(Run(torrent));
+
+    EXPECT_TRUE(receiver.Ids().empty());
+    EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_EQ(g_torrentName.Get(), "earlier");
+  }
+}
+
+TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
+  SwarmOptions options;
+  options.payloadBytes = 8 * MiB;
+  options.uploadLimit = 2 * MiB;
+  TestSwarm swarm(root_ / "swarm", options);
+  RecordingReceiver receiver;
+  bool finished = false;
+  std::jthread worker([&] { finished = Run(swarm.TorrentPath()); });
+  // Whatever fails below, the session is stopped before the thread is joined.
+  struct StopOnExit {
+    ~StopOnExit() { RequestDownloadStop(); }
+  } stopOnExit;
+
+  const auto doneAtLeast = [](int64_t n) { return [n](const DownloadStatus& s) { return s.bytesDone >= n; }; };
+  ASSERT_TRUE(receiver.WaitForStatus(doneAtLeast(MiB), 60s));
+  EXPECT_TRUE(ToggleTorrentPause(0));  // pause
+  EXPECT_TRUE(ToggleTorrentPause(0));  // and straight back to automatic management
+  // The engine waits out a reconnect delay before it dials the seeder again;
+  // the seeder dials in instead, once the torrent has actually restarted.
+  bool progressed = false;
+  for (int attempt = 0; attempt < 30 && !progressed; ++attempt) {
+    swarm.ConnectToPeer(6881);
+    progressed = receiver.WaitForStatus(doneAtLeast(5 * MiB), 2s);
+  }
+  ASSERT_TRUE(progressed);
+  EXPECT_TRUE(ToggleTorrentPause(0));  // pause for good
+  const int64_t doneAtPause = GetDownloadStatus(0).bytesDone;
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_LT(GetDownloadStatus(0).bytesDone, doneAtPause + MiB / 2);  // paused: no more progress
+  RequestDownloadStop();
+  worker.join();
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
+  EXPECT_FALSE(ToggleTorrentPause(0));  // the session is closed
+
+  // The resume file holds the state of the last toggle, not the first one:
+  // the next run fetches only what was missing then.
+  ResetEngineForTesting();
+  swarm.SetUploadLimit(0);
+  const int64_t uploadedBefore = swarm.BytesUploaded();
+  RecordingReceiver second;
+  ASSERT_TRUE(Run(swarm.TorrentPath()));
+  EXPECT_EQ(second.Last().state, 3);
+  EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 5 * MiB + MiB / 2);
+  EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+}
+
+TEST_F(EngineSession, DiskErrorEndsTheDownloadAndIsReported) {
+  SwarmOptions options;
+  options.payloadBytes = 8 * MiB;
+  TestSwarm swarm(root_ / "swarm", options);
+  RecordingReceiver receiver;
+  // A file-size limit stands in for a full disk: the library cannot grow the
+  // payload file past 1 MiB.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = MiB;
+  setrlimit(RLIMIT_FSIZE, &small);
+
+  const bool ran = Run(swarm.TorrentPath());
+  setrlimit(RLIMIT_FSIZE, &old);
+
+  ASSERT_TRUE(ran);
+  const auto ids = receiver.Ids();
+  ASSERT_FALSE(ids.empty());
+  EXPECT_EQ(ids.back(), WM_DOWNLOAD_ERROR);
+  if (receiver.Count(WM_DOWNLOAD_ERROR) == 1) {
+    // The library's own words for it, not an empty message.
+    std::u16string text;
+    receiver.ForEach([&](const platform::PostedMessage& m) {
+      if (m.id == WM_DOWNLOAD_ERROR) text = std::any_cast<std::u16string>(m.payload);
+    });
+    EXPECT_FALSE(text.empty());
+  }
+  EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
+  EXPECT_NE(receiver.Last().state, 3);
+}

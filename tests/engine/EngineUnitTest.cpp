@@ -1,0 +1,101 @@
+// The engine's parts that need no session: the resume file's name and
+// whole-file I/O, the state mapping, the record for an unknown task.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/DownloadEngine.h"
+#include "engine/TorrentTasks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "engine-unit-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(ResumeFilePath, JoinsFolderAndNameWithOneSlash) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* expected;
+  } cases[] = {
+      {"/home/u/Drowmere", "game", "/home/u/Drowmere/game.resume"},
+      {"/home/u/Drowmere/", "game", "/home/u/Drowmere/game.resume"},    // trailing slash
+      {"C:\\Games\\Drowmere\\", "game", "C:/Games/Drowmere/game.resume"},  // trailing backslash
+      {"C:", "game", "C:game.resume"},                                      // drive colon
+      {"/d", "sub\\game", "/d/sub/game.resume"},                            // backslash in the name
+      {"", "game", "game.resume"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResumeFilePath(c.folder, c.name), c.expected) << c.folder;
+}
+
+TEST(ReadBytesFromFile, SizeLimitsAndFailures) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    long long size;  // -1: no file; -2: a directory
+    int expected;
+  } cases[] = {
+      {"at the limit", 5'000'000, 0},
+      {"one byte over", 5'000'001, -2},
+      {"empty", 0, 0},
+      {"missing", -1, -1},
+      {"a directory", -2, -1},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir.path() / c.name;
+    if (c.size >= 0) WriteFile(path, std::string(static_cast<size_t>(c.size), 'x'));
+    if (c.size == -2) fs::create_directory(path);
+    std::vector<char> bytes{'o', 'l', 'd'};
+    EXPECT_EQ(ReadBytesFromFile(path.string(), bytes), c.expected) << c.name;
+    if (c.expected == 0) {
+      EXPECT_EQ(static_cast<long long>(bytes.size()), c.size) << c.name;
+    }
+  }
+}
+
+TEST(WriteBytesToFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const fs::path path = dir.path() / "game.resume";
+  WriteFile(path, std::string(1000, 'o'));
+  const std::vector<char> fresh{'d', '1', ':', 'a', 'i', '1', 'e', 'e'};
+  ASSERT_EQ(WriteBytesToFile(path.string(), fresh), 0);
+  std::vector<char> back;
+  ASSERT_EQ(ReadBytesFromFile(path.string(), back), 0);
+  EXPECT_EQ(back, fresh);  // no tail of the longer old file
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(WriteBytesToFile, FolderThatDoesNotExist) {
+  TempDir dir;
+  EXPECT_EQ(WriteBytesToFile((dir.path() / "no" / "x.resume").string(), {'d', 'e'}), -1);
+}
+
+TEST(GetDownloadStatus, StateMappingAndUnknownTask) {
+  // Library states: queued for checking, checking files, metadata, downloading,
+  // finished, seeding, allocating, checking resume data.
+  const int expected[8] = {0, 1, 0, 2, 3, 3, 0, 0};
+  for (int state = 0; state < 8; ++state) EXPECT_EQ(MapTorrentState(state), expected[state]) << state;
+
+  ResetEngineForTesting();
+  EXPECT_EQ(GetDownloadStatus(42), DownloadStatus{});
+  EXPECT_FALSE(ToggleTorrentPause(0));  // nothing added yet
+}

@@ -1,0 +1,77 @@
+#include "MiniTracker.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+MiniTracker::MiniTracker() {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    if (listener_ >= 0) ::close(listener_);
+    throw std::runtime_error("tracker cannot listen on 127.0.0.1");
+  }
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+MiniTracker::~MiniTracker() {
+  stop_ = true;
+  thread_.join();
+  ::close(listener_);
+}
+
+std::string MiniTracker::AnnounceUrl() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/announce";
+}
+
+void MiniTracker::SetPeerPorts(std::vector<uint16_t> ports) {
+  std::lock_guard lock(mutex_);
+  peerPorts_ = std::move(ports);
+}
+
+void MiniTracker::Serve() {
+  while (!stop_) {
+    pollfd pfd{listener_, POLLIN, 0};
+    if (::poll(&pfd, 1, 100) <= 0) continue;
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    Answer(client);
+    ::close(client);
+  }
+}
+
+void MiniTracker::Answer(int client) {
+  std::string request;
+  char buffer[2048];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 16384) {
+    pollfd pfd{client, POLLIN, 0};
+    if (::poll(&pfd, 1, 2000) <= 0) return;
+    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+  ++announces_;
+  std::string peers;
+  {
+    std::lock_guard lock(mutex_);
+    for (uint16_t port : peerPorts_) {
+      peers += std::string("\x7f\x00\x00\x01", 4);
+      peers += static_cast<char>(port >> 8);
+      peers += static_cast<char>(port & 0xFF);
+    }
+  }
+  const std::string body = "d8:intervali2e12:min intervali1e5:peers" + std::to_string(peers.size()) + ":" +
+                           peers + "e";
+  const std::string response = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
+}

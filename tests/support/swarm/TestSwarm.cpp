@@ -1,0 +1,131 @@
+#include "TestSwarm.h"
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <libtorrent/create_torrent.hpp>
+#include <libtorrent/session.hpp>
+#include <libtorrent/torrent_handle.hpp>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/torrent_status.hpp>
+#include <libtorrent/address.hpp>
+
+namespace fs = std::filesystem;
+
+void WritePayload(const fs::path& path, int64_t size, uint64_t seed) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::vector<uint64_t> block(1 << 16);
+  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  while (size > 0) {
+    for (auto& word : block) {  // splitmix64
+      uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      word = z ^ (z >> 31);
+    }
+    const auto n = std::min<int64_t>(size, int64_t(block.size() * sizeof(uint64_t)));
+    out.write(reinterpret_cast<const char*>(block.data()), n);
+    size -= n;
+  }
+  if (!out) throw std::runtime_error("cannot write payload " + path.string());
+}
+
+bool SameFileContents(const fs::path& a, const fs::path& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return false;
+  std::vector<char> ba(1 << 20), bb(1 << 20);
+  while (true) {
+    fa.read(ba.data(), ba.size());
+    fb.read(bb.data(), bb.size());
+    if (fa.gcount() != fb.gcount()) return false;
+    if (!std::equal(ba.begin(), ba.begin() + fa.gcount(), bb.begin())) return false;
+    if (fa.gcount() == 0 || !fa) return !fb || fb.peek() == EOF;
+  }
+}
+
+namespace {
+
+void MakeTorrent(const fs::path& payload, const fs::path& torrentPath, int pieceBytes, const std::string& tracker) {
+  lt::file_storage files;
+  lt::add_files(files, payload.string());
+  lt::create_torrent ct(files, pieceBytes);
+  ct.add_tracker(tracker);
+  lt::set_piece_hashes(ct, payload.parent_path().string());
+  std::vector<char> bytes;
+  lt::bencode(std::back_inserter(bytes), ct.generate());
+  std::ofstream out(torrentPath, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + torrentPath.string());
+}
+
+lt::settings_pack SeederSettings(bool tcpOnly) {
+  lt::settings_pack pack;
+  pack.set_str(lt::settings_pack::listen_interfaces, "127.0.0.1:0");
+  pack.set_bool(lt::settings_pack::enable_dht, false);
+  pack.set_bool(lt::settings_pack::enable_lsd, false);
+  pack.set_bool(lt::settings_pack::enable_upnp, false);
+  pack.set_bool(lt::settings_pack::enable_natpmp, false);
+  // Every downloader in a test comes from 127.0.0.1, often several at once
+  // or a restarted one before its old connection is gone.
+  pack.set_bool(lt::settings_pack::allow_multiple_connections_per_ip, true);
+  pack.set_int(lt::settings_pack::alert_mask, lt::alert_category::error);
+  // A downloader that paused and continued waits out its own reconnect
+  // delay (a minute) before it dials us again; we dial it within a second.
+  pack.set_int(lt::settings_pack::min_reconnect_time, 1);
+  if (tcpOnly) {
+    pack.set_bool(lt::settings_pack::enable_outgoing_utp, false);
+    pack.set_bool(lt::settings_pack::enable_incoming_utp, false);
+  }
+  return pack;
+}
+
+}  // namespace
+
+TestSwarm::TestSwarm(const fs::path& dir, SwarmOptions options) : options_(std::move(options)) {
+  const fs::path seedDir = dir / "seed";
+  fs::create_directories(seedDir);
+  payloadPath_ = seedDir / options_.name;
+  torrentPath_ = dir / (options_.name + ".torrent");
+  WritePayload(payloadPath_, options_.payloadBytes, options_.seed);
+  MakeTorrent(payloadPath_, torrentPath_, options_.pieceBytes, tracker_.AnnounceUrl());
+
+  seeder_ = std::make_unique<lt::session>(lt::session_params(SeederSettings(options_.tcpOnly)));
+  lt::add_torrent_params params;
+  params.ti = std::make_shared<lt::torrent_info>(torrentPath_.string());
+  params.save_path = seedDir.string();
+  params.flags |= lt::torrent_flags::seed_mode;
+  params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
+  params.upload_limit = options_.uploadLimit;
+  seeder_->add_torrent(params);
+  for (int i = 0; i < 200 && seeder_->listen_port() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (seeder_->listen_port() == 0) throw std::runtime_error("seeder cannot listen on 127.0.0.1");
+  tracker_.SetPeerPorts({SeederPort()});
+}
+
+TestSwarm::~TestSwarm() = default;
+
+uint16_t TestSwarm::SeederPort() const { return seeder_ ? seeder_->listen_port() : 0; }
+
+void TestSwarm::StopSeeder() {
+  tracker_.SetPeerPorts({});
+  seeder_.reset();
+}
+
+void TestSwarm::SetUploadLimit(int bytesPerSecond) {
+  for (const lt::torrent_handle& h : seeder_->get_torrents()) h.set_upload_limit(bytesPerSecond);
+}
+
+int64_t TestSwarm::BytesUploaded() const {
+  int64_t total = 0;
+  for (const lt::torrent_handle& h : seeder_->get_torrents()) total += h.status().total_payload_upload;
+  return total;
+}
+
+void TestSwarm::ConnectToPeer(uint16_t port) {
+  const lt::tcp::endpoint peer(lt::make_address("127.0.0.1"), port);
+  for (const lt::torrent_handle& h : seeder_->get_torrents()) h.connect_peer(peer);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A local swarm for tests and benchmarks: a generated payload, its metainfo
+// file naming a MiniTracker on 127.0.0.1, and a seeding libtorrent session
+// on 127.0.0.1. Run it inside a private network namespace.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <libtorrent/fwd.hpp>
+
+#include "MiniTracker.h"
+
+
+struct SwarmOptions {
+  std::string name = "game-setup.bin";  // the torrent's name (a single file)
+  int64_t payloadBytes = 4 << 20;
+  int pieceBytes = 0;                   // 0: the library picks
+  bool tcpOnly = false;                 // the seeder speaks TCP only (no uTP)
+  int uploadLimit = 0;                  // seeder's limit for this torrent, bytes/s, 0: none
+  uint64_t seed = 1;                    // of the payload's pseudo-random bytes
+};
+
+class TestSwarm {
+ public:
+  // Writes the payload under dir/seed, the metainfo file as dir/<name>.torrent,
+  // and starts the tracker and the seeder. Throws std::runtime_error.
+  TestSwarm(const std::filesystem::path& dir, SwarmOptions options = {});
+  ~TestSwarm();
+
+  const std::filesystem::path& TorrentPath() const { return torrentPath_; }
+  const std::filesystem::path& PayloadPath() const { return payloadPath_; }
+  const SwarmOptions& Options() const { return options_; }
+  MiniTracker& Tracker() { return tracker_; }
+  uint16_t SeederPort() const;
+  // Stops seeding and removes the seeder from the tracker's list.
+  void StopSeeder();
+  // Sets the seeder's upload limit for the torrent, bytes per second (0: none).
+  void SetUploadLimit(int bytesPerSecond);
+  // Adds 127.0.0.1:port to the seeder's peers; it dials it within a second
+  // or two (a downloader that just continued would otherwise wait out its
+  // reconnect delay before dialling the seeder again).
+  void ConnectToPeer(uint16_t port);
+  // Total payload bytes the seeder has sent so far.
+  int64_t BytesUploaded() const;
+
+ private:
+  SwarmOptions options_;
+  std::filesystem::path torrentPath_;
+  std::filesystem::path payloadPath_;
+  MiniTracker tracker_;
+  std::unique_ptr<lt::session> seeder_;
+};
+
+// Writes size pseudo-random bytes (a function of seed) to path.
+void WritePayload(const std::filesystem::path& path, int64_t size, uint64_t seed);
+
+// True when both files hold the same bytes.
+bool SameFileContents(const std::filesystem::path& a, const std::filesystem::path& b);
