@@ -156,6 +156,17 @@ TEST_F(FileRoundTripTest, TokenizerReadsOnAcrossChunks) {
   EXPECT_GT(stream.chunkSize, 4 * XmlFileStream::kInitialChunkSize);  // several chunks were read
 }
 
+// In a stateful encoding a tail converted alone never matches: no safe end is
+// found, the chunk stays whole and the stream says so.
+TEST_F(FileRoundTripTest, NoSafeEndIsReported) {
+  const std::u16string text = u"<?xml version='1.0' encoding='iso-2022-jp'?><a>" + Repeat(u"日本語", 8000) + u"</a>";
+  WriteInPieces(Path("jis.xml"), 0, text, 1000);
+  const ReadBack back = ReadInChunks(Path("jis.xml"));
+  EXPECT_NE(back.results.find(u"<truncation_error encoding=\"iso-2022-jp\"/>"), std::u16string::npos)
+      << U8(back.results.substr(0, 300));
+  EXPECT_EQ(back.firstChunkEnd, 16388);
+}
+
 TEST_F(FileRoundTripTest, BytesOnDiskFollowTheEncoding) {
   struct Case {
     const char* name;
