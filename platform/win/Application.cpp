@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include "platform/win/Dialog.h"
 
@@ -54,6 +55,11 @@ void Application::WindowDestroyed(Dialog& dialog) {
 }
 
 bool Application::CallOnUiThread(const std::function<void()>& f) {
+  const QCoreApplication* qt = QCoreApplication::instance();
+  if (qt != nullptr && QThread::currentThread() == qt->thread()) {
+    f();
+    return true;
+  }
   Application* app = Instance();
   return app != nullptr && app->Queue().Call(f);
 }
