@@ -145,6 +145,27 @@ class CXmlDocument {
   std::unique_ptr<XmlElementTable> elementTable;
 
   // ---- Declarations added for the file and encoding parts go below. -------
+ public:
+  // Opens the document on a file in the mode of modeFlags. XDF_READ_FILE:
+  // the text receives the file's first chunk, and a tokenizer given
+  // FileStream() reads on. XDF_WRITE_FILE (with XDF_APPEND_FILE to append):
+  // the writers send finished text to the file, which gets the byte-order
+  // mark that XDF_UTF8_BOM, XDF_UTF16LE or XDF_UTF16BE ask for. The document
+  // starts empty. False when a file mode is open already or the file cannot
+  // be opened; resultText says why.
+  bool OpenFile(const char16_t* fileName, std::uint32_t modeFlags);
+  // Ends the file mode: write-file mode writes the text still held first.
+  // The index then describes the text left (empty after writing). False when
+  // no file mode was open or writing failed. Destroying the document closes
+  // the file too, without writing held text.
+  bool CloseFile();
+  XmlFileStream* FileStream() const { return filePosition; }
+
+ private:
+  struct FileStreamDeleter {
+    void operator()(XmlFileStream* stream) const;
+  };
+  std::unique_ptr<XmlFileStream, FileStreamDeleter> ownedFileStream;
 };
 
 // Replaces removeCount characters at at with insert, growing the allocation by

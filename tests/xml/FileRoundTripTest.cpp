@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "xml/CXmlDocument.h"
 #include "xml/XmlFileStream.h"
 #include "xml/XmlFlags.h"
 #include "xml/XmlToken.h"
@@ -154,6 +155,86 @@ TEST_F(FileRoundTripTest, TokenizerReadsOnAcrossChunks) {
   EXPECT_EQ(kinds(cursor), expected);
   EXPECT_TRUE(grown == text);
   EXPECT_GT(stream.chunkSize, 4 * XmlFileStream::kInitialChunkSize);  // several chunks were read
+}
+
+// A document in write-file mode sends its text to the file as it grows; read
+// back chunk by chunk, the file holds what the same writes build in memory.
+TEST_F(FileRoundTripTest, DocumentWrittenInWriteFileMode) {
+  struct Case {
+    const char* name;
+    std::uint32_t modeFlags;
+  } cases[] = {
+      {"utf-8", XDF_WRITE_FILE},
+      {"utf-16be with mark", XDF_WRITE_FILE | XDF_UTF16BE},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string name = Path("written" + std::to_string(file++) + ".xml");
+    CXmlDocument inFile;
+    CXmlDocument inMemory;
+    ASSERT_TRUE(inFile.OpenFile(name.c_str(), c.modeFlags)) << U8(inFile.ResultText());
+    EXPECT_FALSE(inFile.OpenFile(name.c_str(), c.modeFlags));  // one file at a time
+    for (int i = 0; i < 3000; ++i) {
+      const std::u16string title = u"幻想江湖第" + U16(std::to_string(i)) + u"服😀";
+      for (CXmlDocument* doc : {&inFile, &inMemory}) {
+        ASSERT_TRUE(doc->AddElement(u"list", nullptr, 0));
+        ASSERT_TRUE(doc->SetAttribute(doc->GetCurrentIndex(), u"gametype", title.c_str(), 0));
+      }
+    }
+    EXPECT_LT(inFile.DocumentText().size(), inMemory.DocumentText().size() / 4);  // the rest went to the file
+    EXPECT_TRUE(inFile.CloseFile()) << U8(inFile.ResultText());
+    EXPECT_FALSE(inFile.CloseFile());
+    EXPECT_TRUE(inFile.DocumentText().empty());
+    EXPECT_EQ(inFile.Flags() & (XDF_READ_FILE | XDF_WRITE_FILE | XDF_APPEND_FILE), 0u);
+    const ReadBack back = ReadInChunks(name);
+    EXPECT_TRUE(back.text == inMemory.DocumentText()) << back.text.size() << " of " << inMemory.DocumentText().size();
+    EXPECT_GE(back.chunks, 3);
+  }
+}
+
+TEST_F(FileRoundTripTest, DocumentInReadFileModeHoldsTheFirstChunk) {
+  const std::u16string text = u"<list>" + Repeat(u"<a>中文</a>", 5000) + u"</list>";
+  WriteInPieces(Path("read.xml"), 0, text, 1000);
+  CXmlDocument doc;
+  ASSERT_TRUE(doc.OpenFile(Path("read.xml").c_str(), XDF_READ_FILE));
+  EXPECT_FALSE(doc.SetDocumentText(u"<a/>"));
+  EXPECT_FALSE(doc.LoadFile(Path("read.xml").c_str()));
+  ASSERT_NE(doc.FileStream(), nullptr);
+  EXPECT_LT(doc.DocumentText().size(), text.size());
+  EXPECT_TRUE(text.starts_with(doc.DocumentText()));
+  // The tokenizer reads the rest through the stream.
+  XmlTokenCursor cursor(doc.DocumentText().c_str(), 0, 0);
+  cursor.fileStream = doc.FileStream();
+  XmlToken token;
+  int startTags = 0;
+  while (cursor.NextNode(token) != XTK_END) startTags += token.kind == XTK_START_TAG;
+  EXPECT_EQ(startTags, 5001);
+  EXPECT_TRUE(doc.CloseFile());
+  EXPECT_TRUE(doc.DocumentText() == text);
+  EXPECT_TRUE(doc.HasValidRoot());
+  EXPECT_TRUE(xmltest::IndexIsConsistent(doc));
+}
+
+// Leak checking (the sanitizer build) sees the file closed.
+TEST_F(FileRoundTripTest, DestroyingADocumentInAFileModeClosesTheFile) {
+  {
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.OpenFile(Path("left-open.xml").c_str(), XDF_WRITE_FILE | XDF_UTF8_BOM));
+    ASSERT_TRUE(doc.AddElement(u"list", nullptr, 0));
+  }
+  EXPECT_EQ(Bytes("left-open.xml"), "\xEF\xBB\xBF");
+}
+
+TEST_F(FileRoundTripTest, OpenFileFailuresLeaveAPlainDocument) {
+  CXmlDocument doc(u"<old/>");
+  EXPECT_FALSE(doc.OpenFile(Path("missing/list.xml").c_str(), XDF_READ_FILE));
+  EXPECT_EQ(U8(doc.ResultText()), "<file_error msg=\"系统找不到指定的路径。\" n=\"3\"/>");
+  EXPECT_EQ(doc.FileStream(), nullptr);
+  EXPECT_TRUE(doc.DocumentText().empty());
+  EXPECT_FALSE(doc.OpenFile(Path("x.xml").c_str(), XDF_READ_FILE | XDF_WRITE_FILE));
+  EXPECT_FALSE(doc.OpenFile(Path("x.xml").c_str(), 0));
+  EXPECT_TRUE(doc.SetDocumentText(u"<a/>"));
 }
 
 // In a stateful encoding a tail converted alone never matches: no safe end is
