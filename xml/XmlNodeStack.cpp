@@ -40,13 +40,13 @@ void XmlNodeStack::PushNew(const char16_t* name, int length) {
   top = used;
 }
 
-void XmlNodeStack::LinkBucket(int b) {
-  XmlNodeStackEntry& e = Entry(used);
+void XmlNodeStack::LinkBucket(int b, int index) {
+  XmlNodeStackEntry& e = Entry(index);
   e.bucket = b;
   e.bucketPrev = 0;
   e.bucketNext = buckets[b];
-  if (buckets[b] != 0) Entry(buckets[b]).bucketPrev = used;
-  buckets[b] = used;
+  if (buckets[b] != 0) Entry(buckets[b]).bucketPrev = index;
+  buckets[b] = index;
 }
 
 void XmlNodeStack::UnlinkBucket(XmlNodeStackEntry& e) {
@@ -94,7 +94,9 @@ void XmlNodeStack::Open(XmlTokenCursor& cursor) {
     PushNew(name, length);
     Entry(used).Reset(atBase ? 0 : oldTop, oldLevel + 1);
   }
-  LinkBucket(HashNodeName(name, length, ignoreCase));
+  // The entry now on top carries the new name: the renamed one at the level
+  // cap (which need not be the last handed out), else the one just made.
+  LinkBucket(HashNodeName(name, length, ignoreCase), top);
 }
 
 int HashNodeName(const char16_t* name, int length, bool ignoreCase) {

@@ -36,7 +36,8 @@ class XmlNodeStack {
   void Push(const char16_t* name, int length);
   // Write-file mode: a new entry after the last handed out becomes the top.
   void PushNew(const char16_t* name, int length);
-  void LinkBucket(int bucket);
+  // Entry index heads the chain of bucket; it must be on no chain.
+  void LinkBucket(int bucket, int index);
   void UnlinkBucket(XmlNodeStackEntry& entry);
   // Write-file mode: makes the cursor's token the open element on top.
   void Open(XmlTokenCursor& cursor);
