@@ -18,6 +18,7 @@ class ParentRedirects {
     if (static_cast<size_t>(from) >= target_.size()) target_.resize(static_cast<size_t>(from) + 1, -1);
     target_[static_cast<size_t>(from)] = to;
   }
+  bool Empty() const { return target_.empty(); }
   int Resolve(int element) {
     int root = element;
     while (Next(root) >= 0) root = Next(root);
@@ -183,7 +184,7 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
     }
   }
   closeUnended(0, static_cast<int>(documentText.size()));  // read-file mode may have grown it
-  if (first != 0) {
+  if (first != 0 && !redirects.Empty()) {
     for (int i = first; i < nextFreeIndex; ++i) {
       XmlElementRecord& r = Rec(i);
       r.parent = redirects.Resolve(r.parent);

@@ -39,25 +39,37 @@ std::uint64_t XmlOpenElements::KeyOf(const char16_t* name, int length) const {
 void XmlOpenElements::Push(int element, const char16_t* name, int length) {
   names_.Push(name, length);
   elements_.push_back(element);
-  const int depth = Depth();
-  ForEachKey(name, length, [&](std::uint64_t key) { depthsByKey_[key].push_back(depth); });
+}
+
+void XmlOpenElements::IndexUpToTop() {
+  while (indexedDepth_ < Depth()) {
+    const int depth = ++indexedDepth_;
+    const std::u16string& name = names_.Entry(depth).name;
+    ForEachKey(name.data(), static_cast<int>(name.size()),
+               [&](std::uint64_t key) { depthsByKey_[key].push_back(depth); });
+  }
 }
 
 void XmlOpenElements::Pop() {
-  const std::u16string& name = TopName();
-  ForEachKey(name.data(), static_cast<int>(name.size()), [&](std::uint64_t key) {
-    auto it = depthsByKey_.find(key);
-    if (it == depthsByKey_.end()) return;
-    it->second.pop_back();
-    if (it->second.empty()) depthsByKey_.erase(it);
-  });
+  if (indexedDepth_ == Depth()) {
+    const std::u16string& name = TopName();
+    ForEachKey(name.data(), static_cast<int>(name.size()), [&](std::uint64_t key) {
+      auto it = depthsByKey_.find(key);
+      if (it == depthsByKey_.end()) return;
+      it->second.pop_back();
+      if (it->second.empty()) depthsByKey_.erase(it);
+    });
+    --indexedDepth_;
+  }
   elements_.pop_back();
   --names_.top;
 }
 
-int XmlOpenElements::FindMatch(const XmlTokenCursor& cursor) const {
+int XmlOpenElements::FindMatch(const XmlTokenCursor& cursor) {
   const int length = cursor.TokenLength();
   if (length <= 0) return 0;
+  if (!elements_.empty() && cursor.TokenEquals(TopName().c_str())) return Depth();
+  IndexUpToTop();
   auto it = depthsByKey_.find(KeyOf(cursor.text + cursor.tokenStart, length));
   if (it == depthsByKey_.end()) return 0;
   const std::vector<int>& depths = it->second;
