@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+#include "platform/text/LargeBuffer.h"
+
+namespace {
+
+// Records are written in full when allocated: a fresh segment is not zeroed.
+std::unique_ptr<XmlElementRecord[]> NewSegment(int records) {
+  auto segment = std::make_unique_for_overwrite<XmlElementRecord[]>(static_cast<size_t>(records));
+  platform::AdviseLargePages(segment.get(), static_cast<size_t>(records) * sizeof(XmlElementRecord));
+  return segment;
+}
+
+}  // namespace
+
 int XmlElementTable::SegmentRecords(int s) const {
   if (size_ == 0) return 0;
   const int last = (size_ - 1) >> kSegmentShift;
@@ -31,10 +44,10 @@ int XmlElementTable::Grow(int n) {
     segments_[lastSeg] = std::move(fresh);
   };
   if (target > lastSeg && inLast < kSegmentRecords) {
-    Segment full = std::make_unique<XmlElementRecord[]>(kSegmentRecords);
+    Segment full = NewSegment(kSegmentRecords);
     copyInto(full);
   }
-  Segment last = std::make_unique<XmlElementRecord[]>(static_cast<size_t>(n - target * kSegmentRecords));
+  Segment last = NewSegment(n - target * kSegmentRecords);
   if (target == lastSeg && size_ > 0)
     copyInto(last);
   else

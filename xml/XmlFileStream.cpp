@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/text/LargeBuffer.h"
 #include "platform/text/LastError.h"
 #include "xml/EncodingConverter.h"
 #include "xml/XmlEncoding.h"
@@ -255,6 +256,7 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
   const size_t half = static_cast<size_t>(chunkBytes) / 2;
   out.clear();
   out.reserve(half + half / 100 + 1);
+  platform::AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
   // Room for an odd last byte, which the read stores but counts as no unit.
   out.resize(half + 1);
   const bool ok = ReadUnits(out.data());
@@ -265,6 +267,7 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
 
 bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunkBytes));
+  platform::AdviseLargePages(bytes.get(), static_cast<size_t>(chunkBytes));
   if (!ReadUnits(bytes.get())) {
     out.clear();
     return false;
@@ -285,6 +288,8 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   // A byte encoding gives at most one UTF-16 unit per byte: convert in one
   // pass into room for that many, and measure first only if that fails.
   out.clear();
+  out.reserve(static_cast<size_t>(unitCount));
+  platform::AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
   out.resize(static_cast<size_t>(unitCount));
   converter.capacity = unitCount;
   platform::SetLastError(platform::kErrorSuccess);
