@@ -10,6 +10,8 @@ enum XmlCharClass : std::uint8_t {
   XCC_VALUE_DELIM = 0x8,  // white space, > (FindAttribute, unquoted value)
   XCC_NAME_CONT = 0x10,   // NUL, space, / = [ ] (TokenEquals, path steps)
   XCC_TAG_NAME_END = 0x20,  // white space, / > (NextNode: where a tag name ends)
+  XCC_TAG_STOP = 0x40,      // NUL < = > (NextNode: what a tag's body outside a value turns on)
+  XCC_TEXT_STOP = 0x80,     // NUL < > (NextNode: what ends text once it holds a non-white character)
 };
 
 namespace xml_detail {

@@ -70,6 +70,7 @@ class NodeScanner {
   int ScanText(int p) {
     bool seenText = false;
     for (;; ++p) {
+      if (seenText) p = SkipTo(p, XCC_TEXT_STOP);
       const char16_t c = At(p);
       if (c == 0 || c == u'<') break;
       if (c == u'>' && seenText) {
@@ -81,10 +82,33 @@ class NodeScanner {
     return Finish(p, seenText ? XTK_TEXT : XTK_WHITESPACE);
   }
 
+  // The first unit at or after p of one of the classes (which include NUL)
+  // or the end of the text; reads on in read-file mode.
+  int SkipTo(int p, std::uint8_t stops) {
+    for (;;) {
+      char16_t c;
+      while (!HasCharClass(c = text_[p], stops)) ++p;
+      if (c != 0 || At(p) == 0) return p;
+    }
+  }
+
+  // The closing quote of a value, or the end of the text.
+  int SkipQuoted(int p, char16_t quote) {
+    for (;;) {
+      char16_t c;
+      while ((c = text_[p]) != quote && c != 0) ++p;
+      if (c != 0 || At(p) == 0) return p;
+    }
+  }
+
   // A name runs to white space, '/', '>' or the end; it becomes the cursor's token.
   int ScanName(int p) {
     cursor_.tokenStart = p;
-    while (At(p) != 0 && !HasCharClass(At(p), XCC_TAG_NAME_END)) ++p;
+    for (;;) {
+      char16_t c;
+      while ((c = text_[p]) != 0 && !HasCharClass(c, XCC_TAG_NAME_END)) ++p;
+      if (c != 0 || At(p) == 0) break;
+    }
     cursor_.tokenEnd = p - 1;
     return p;
   }
@@ -154,10 +178,15 @@ class NodeScanner {
     bool inUnquoted = false;
     int valueStart = 0;
     for (;; ++p) {
+      if (quote != 0) {
+        p = SkipQuoted(p, quote);
+      } else if (!afterEquals && !inUnquoted) {
+        p = SkipTo(p, XCC_TAG_STOP);
+      }
       const char16_t c = At(p);
       if (c == 0) return Unterminated(p, afterError ? u"tag" : u"start_tag");
       if (quote != 0) {
-        if (c == quote) quote = 0;
+        quote = 0;  // c is the closing quote
         continue;
       }
       if (c == u'<' && afterError) {

@@ -11,7 +11,9 @@ constexpr auto BuildTable() {
   struct Table {
     std::uint8_t bits[128] = {};
   } t;
-  t.bits[0] = XCC_NAME_CONT;
+  t.bits[0] = XCC_NAME_CONT | XCC_TAG_STOP | XCC_TEXT_STOP;
+  for (char c : {'<', '=', '>'}) t.bits[static_cast<int>(c)] |= XCC_TAG_STOP;
+  for (char c : {'<', '>'}) t.bits[static_cast<int>(c)] |= XCC_TEXT_STOP;
   for (char c : {'\t', '\n', '\r'}) t.bits[static_cast<int>(c)] = kSpace;
   t.bits[static_cast<int>(' ')] = kSpace | XCC_NAME_CONT;
   for (char c : {'"', '\'', '!', ';', '<', '\\'}) t.bits[static_cast<int>(c)] |= XCC_WORD_DELIM;
