@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/text/LargeBuffer.h"
-
 namespace {
 
 // Records are written in full when allocated: a fresh segment is not zeroed.
 std::unique_ptr<XmlElementRecord[]> NewSegment(int records) {
-  auto segment = std::make_unique_for_overwrite<XmlElementRecord[]>(static_cast<size_t>(records));
-  platform::AdviseLargePages(segment.get(), static_cast<size_t>(records) * sizeof(XmlElementRecord));
-  return segment;
+  return std::make_unique_for_overwrite<XmlElementRecord[]>(static_cast<size_t>(records));
 }
 
 }  // namespace

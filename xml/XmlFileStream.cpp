@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/text/LargeBuffer.h"
 #include "platform/text/LastError.h"
 #include "xml/EncodingConverter.h"
 #include "xml/XmlEncoding.h"
@@ -256,7 +255,6 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
   const size_t half = static_cast<size_t>(chunkBytes) / 2;
   out.clear();
   out.reserve(half + half / 100 + 1);
-  platform::AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
   // Room for an odd last byte, which the read stores but counts as no unit.
   out.resize(half + 1);
   const bool ok = ReadUnits(out.data());
@@ -266,8 +264,8 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
 }
 
 bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
+  if (EncodingNameToCodePage(encoding.c_str()) == kCodePageUtf8) return ReadUtf8Text(out, more);
   auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunkBytes));
-  platform::AdviseLargePages(bytes.get(), static_cast<size_t>(chunkBytes));
   if (!ReadUnits(bytes.get())) {
     out.clear();
     return false;
@@ -288,8 +286,6 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   // A byte encoding gives at most one UTF-16 unit per byte: convert in one
   // pass into room for that many, and measure first only if that fails.
   out.clear();
-  out.reserve(static_cast<size_t>(unitCount));
-  platform::AdviseLargePages(out.data(), out.capacity() * sizeof(char16_t));
   out.resize(static_cast<size_t>(unitCount));
   converter.capacity = unitCount;
   platform::SetLastError(platform::kErrorSuccess);
@@ -303,6 +299,28 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
       n = converter.Convert(out.data(), nullptr);
     }
   }
+  out.resize(static_cast<size_t>(n));
+  AppendResultEntry(&results, u"converted_to", u"UTF-16", XRF_ENCODING | XRF_LENGTH, n, -1);
+  return true;
+}
+
+// UTF-8 gives at most one UTF-16 unit per byte, so the bytes are read into
+// the upper half of the text's own storage and decoded towards its start:
+// no separate buffer, and the decoder never overwrites a byte yet to be read.
+bool XmlFileStream::ReadUtf8Text(std::u16string& out, bool more) {
+  const size_t room = static_cast<size_t>(chunkBytes);
+  out.clear();
+  out.resize(room);
+  char* bytes = reinterpret_cast<char*>(out.data()) + room;
+  if (!ReadUnits(bytes)) {
+    out.clear();
+    return false;
+  }
+  if (more) HoldBackCut(bytes);
+  EncodingConverter converter(encoding.c_str(), bytes, unitCount);
+  converter.capacity = static_cast<int>(room);
+  platform::SetLastError(platform::kErrorSuccess);
+  const int n = unitCount > 0 ? converter.Convert(out.data(), u"UTF-16") : 0;
   out.resize(static_cast<size_t>(n));
   AppendResultEntry(&results, u"converted_to", u"UTF-16", XRF_ENCODING | XRF_LENGTH, n, -1);
   return true;

@@ -81,6 +81,7 @@ class XmlFileStream {
   bool OpenForWriting(int& markLength);
   bool ReadUtf16Text(std::u16string& out, bool more);
   bool ReadByteText(std::u16string& out, bool more);
+  bool ReadUtf8Text(std::u16string& out, bool more);
 
   KeptUnits kept_;
 };

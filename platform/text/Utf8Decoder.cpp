@@ -107,9 +107,10 @@ size_t DecodeUtf8ToUtf16(const char* text, size_t n, char16_t* dest, size_t capa
   while (i < n) {
     uint32_t c = src[i];
     if (c < 0x80) {
-      if (i + 16 <= n && capacity - o >= 16) {
+      if (i + 16 <= n && capacity - o >= 32) {
         // Widens all 16 bytes and keeps the ASCII run; the units after it
-        // are written again by what follows.
+        // are written again by what follows. The 16 units of spare room
+        // beyond the 16 written keep a source in dest's upper half unharmed.
         const int run = AsciiRun16(src + i);
         Widen16(src + i, dest + o);
         i += static_cast<size_t>(run);

@@ -227,4 +227,38 @@ TEST(ReadDocumentFileTest, CallerEncodingIsExchanged) {
   EXPECT_NE(text.find(u"å¹»"), std::u16string::npos);
 }
 
+// UTF-8 is decoded inside the text's own storage: every character, valid or
+// not, must come out whole wherever it falls, the last bytes of the file
+// and the blocks of ASCII the decoder widens at once included.
+TEST(ReadDocumentFileTest, Utf8DecodesExactlyAtEveryDistanceFromTheEnd) {
+  struct Case {
+    const char* name;
+    std::string bytes;       // placed after the ASCII run, or before it
+    std::u16string decoded;
+  } cases[] = {
+      {"two-byte", "\xC3\xA9", u"é"},
+      {"three-byte", "\xE4\xB8\xAD", u"中"},
+      {"four-byte", "\xF0\x9F\x98\x80", u"😀"},
+      {"lone lead byte", "\xC3", u"\uFFFD"},
+      {"cut three-byte", "\xE4\xB8", u"\uFFFD"},
+      {"stray continuation", "\x80\x80", u"\uFFFD\uFFFD"},
+  };
+  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "utf8-positions.xml";
+  for (const Case& c : cases) {
+    for (int run = 0; run <= 70; ++run) {
+      for (bool runFirst : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + ", ASCII run " + std::to_string(run) + (runFirst ? " before" : " after"));
+        const std::string ascii(static_cast<size_t>(run), 'a');
+        const std::string bytes = "<a>" + (runFirst ? ascii + c.bytes : c.bytes + ascii);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::u16string text;
+        ASSERT_TRUE(ReadDocumentFile(U16(path.string()).c_str(), &text, nullptr, nullptr, nullptr));
+        const std::u16string wideRun(ascii.begin(), ascii.end());
+        EXPECT_EQ(U8(text), U8(u"<a>" + (runFirst ? wideRun + c.decoded : c.decoded + wideRun)));
+      }
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
