@@ -84,6 +84,7 @@ bool CXmlDocument::ParseDocumentUnguarded() {
   Rec(0) = XmlElementRecord{};
   if (len != 0) {
     XmlTokenCursor cursor(documentText.c_str(), 0, flags);
+    cursor.textLength = len;
     const int first = ParseElement(0, cursor);
     Rec(0).length = len;
     if (first == 0) {

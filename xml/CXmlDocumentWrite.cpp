@@ -213,17 +213,19 @@ bool CXmlDocument::SetAttribute(int element, const char16_t* name, const char16_
   element = ValidIndex(element);
   if ((flags & XDF_READ_FILE) || element == 0 || nodeType != 1 || name == nullptr || value == nullptr)
     return false;
-  const std::u16string quoted = u"\"" + EscapeMarkup(value, writeFlags | XWF_ESCAPE_QUOTES) + u"\"";
+  std::u16string quoted(1, u'"');
+  quoted += EscapeMarkup(value, writeFlags | XWF_ESCAPE_QUOTES);
+  quoted += u'"';
   XmlTokenCursor cursor(documentText.c_str(), Rec(element).start + 1, flags);
   int at = 0;
   int removed = 0;
   std::u16string insert;
   if (!cursor.FindAttribute(name)) {
     at = cursor.position;
-    insert = u" " + std::u16string(name) + u"=" + quoted;
+    insert.append(1, u' ').append(name).append(1, u'=').append(quoted);
   } else if (cursor.tokenStart == cursor.attrMark + cursor.attrGap) {
     at = cursor.tokenEnd + 1;  // written as its name alone
-    insert = u"=" + quoted;
+    insert.append(1, u'=').append(quoted);
   } else {
     at = cursor.tokenStart - ((cursor.flags & XCF_QUOTED) ? 1 : 0);
     removed = cursor.position - at;

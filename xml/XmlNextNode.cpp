@@ -2,6 +2,10 @@
 // sections, processing instructions and document type declarations.
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "xml/XmlCharClass.h"
 #include "xml/XmlFileStream.h"
 #include "xml/XmlResultMarkup.h"
@@ -15,6 +19,10 @@ bool IsNameStart(char16_t c) {
 }
 bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
 
+// The units of the classes XCC_TAG_STOP and XCC_TEXT_STOP, for block tests.
+constexpr char16_t kTagStops[4] = {0, u'<', u'=', u'>'};
+constexpr char16_t kTextStops[4] = {0, u'<', u'>', u'>'};
+
 // Where a scanned construct ended.
 struct ScanEnd {
   int end = 0;            // offset just after the construct
@@ -25,7 +33,8 @@ struct ScanEnd {
 class NodeScanner {
  public:
   NodeScanner(XmlTokenCursor& cursor, XmlToken& token)
-      : cursor_(cursor), text_(cursor.text), token_(token), errorOffset_(token.start) {}
+      : cursor_(cursor), text_(cursor.text), limit_(cursor.textLength > 0 ? cursor.textLength : 0),
+        token_(token), errorOffset_(token.start) {}
 
   int Scan() {
     const int p = token_.start;
@@ -54,6 +63,7 @@ class NodeScanner {
     XmlFileStream& stream = *cursor_.fileStream;
     while (stream.targetText != nullptr && stream.ReadNextChunk()) {
       text_ = cursor_.text = stream.targetText->c_str();
+      if (cursor_.textLength >= 0) limit_ = cursor_.textLength = static_cast<int>(stream.targetText->size());
       if (text_[p] != 0) return text_[p];
     }
     return 0;
@@ -70,7 +80,7 @@ class NodeScanner {
   int ScanText(int p) {
     bool seenText = false;
     for (;; ++p) {
-      if (seenText) p = SkipTo(p, XCC_TEXT_STOP);
+      if (seenText) p = SkipTo(p, XCC_TEXT_STOP, kTextStops);
       const char16_t c = At(p);
       if (c == 0 || c == u'<') break;
       if (c == u'>' && seenText) {
@@ -84,7 +94,8 @@ class NodeScanner {
 
   // The first unit at or after p of one of the classes (which include NUL)
   // or the end of the text; reads on in read-file mode.
-  int SkipTo(int p, std::uint8_t stops) {
+  int SkipTo(int p, std::uint8_t stops, const char16_t (&units)[4]) {
+    p = FirstOfInBlocks(p, units[0], units[1], units[2], units[3]);
     for (;;) {
       char16_t c;
       while (!HasCharClass(c = text_[p], stops)) ++p;
@@ -92,8 +103,30 @@ class NodeScanner {
     }
   }
 
+  // Tests whole blocks of eight units below limit_ for any of a, b, c, d:
+  // the first such unit, or where the blocks end (the caller goes on unit by unit).
+  int FirstOfInBlocks(int p, char16_t a, char16_t b, char16_t c, char16_t d) const {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    const __m128i vd = _mm_set1_epi16(static_cast<short>(d));
+    for (; p + 8 <= limit_; p += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + p));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, vc), _mm_cmpeq_epi16(v, vd)));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+      if (mask != 0) return p + __builtin_ctz(mask) / 2;
+    }
+#else
+    (void)a, (void)b, (void)c, (void)d;
+#endif
+    return p;
+  }
+
   // The closing quote of a value, or the end of the text.
   int SkipQuoted(int p, char16_t quote) {
+    p = FirstOfInBlocks(p, quote, 0, quote, 0);
     for (;;) {
       char16_t c;
       while ((c = text_[p]) != quote && c != 0) ++p;
@@ -181,7 +214,7 @@ class NodeScanner {
       if (quote != 0) {
         p = SkipQuoted(p, quote);
       } else if (!afterEquals && !inUnquoted) {
-        p = SkipTo(p, XCC_TAG_STOP);
+        p = SkipTo(p, XCC_TAG_STOP, kTagStops);
       }
       const char16_t c = At(p);
       if (c == 0) return Unterminated(p, afterError ? u"tag" : u"start_tag");
@@ -295,6 +328,7 @@ class NodeScanner {
 
   XmlTokenCursor& cursor_;
   const char16_t* text_;
+  int limit_;  // units known to lie before the text's NUL; 0 when unknown
   XmlToken& token_;
   int errorOffset_;  // where syntax errors are reported: the start, or after the last '>' of a declaration
 };

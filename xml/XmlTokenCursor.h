@@ -23,6 +23,9 @@ struct XmlTokenCursor {
   int attrMark = 0;  // FindAttribute: position before the white space ahead of the found name
   int attrGap = 0;   // FindAttribute: length of that white space
   XmlFileStream* fileStream = nullptr;  // read-file mode only; never set in this program
+  // Units of text before its terminating NUL when the caller knows them, or
+  // -1; NextNode then tests blocks of units at once up to there.
+  int textLength = -1;
 
   // Passes white space; leaves an empty token at the position. False at the end of the text.
   bool SkipWhitespace();
