@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/text/LastError.h"
+#include "platform/text/MemoryPages.h"
 #include "xml/EncodingConverter.h"
 #include "xml/XmlEncoding.h"
 #include "xml/XmlFlags.h"
@@ -310,6 +311,8 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
 bool XmlFileStream::ReadUtf8Text(std::u16string& out, bool more) {
   const size_t room = static_cast<size_t>(chunkBytes);
   out.clear();
+  out.reserve(room);
+  platform::PrefaultForWriting(out.data(), room * sizeof(char16_t));
   out.resize(room);
   char* bytes = reinterpret_cast<char*>(out.data()) + room;
   if (!ReadUnits(bytes)) {
