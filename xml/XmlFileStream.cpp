@@ -256,6 +256,7 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
   const size_t half = static_cast<size_t>(chunkBytes) / 2;
   out.clear();
   out.reserve(half + half / 100 + 1);
+  platform::PrefaultForWriting(out.data(), (half + 1) * sizeof(char16_t));
   // Room for an odd last byte, which the read stores but counts as no unit.
   out.resize(half + 1);
   const bool ok = ReadUnits(out.data());
@@ -267,6 +268,7 @@ bool XmlFileStream::ReadUtf16Text(std::u16string& out, bool more) {
 bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   if (EncodingNameToCodePage(encoding.c_str()) == kCodePageUtf8) return ReadUtf8Text(out, more);
   auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(chunkBytes));
+  platform::PrefaultForWriting(bytes.get(), static_cast<size_t>(chunkBytes));
   if (!ReadUnits(bytes.get())) {
     out.clear();
     return false;
@@ -287,6 +289,8 @@ bool XmlFileStream::ReadByteText(std::u16string& out, bool more) {
   // A byte encoding gives at most one UTF-16 unit per byte: convert in one
   // pass into room for that many, and measure first only if that fails.
   out.clear();
+  out.reserve(static_cast<size_t>(unitCount));
+  platform::PrefaultForWriting(out.data(), static_cast<size_t>(unitCount) * sizeof(char16_t));
   out.resize(static_cast<size_t>(unitCount));
   converter.capacity = unitCount;
   platform::SetLastError(platform::kErrorSuccess);
