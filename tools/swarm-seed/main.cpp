@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <iostream>
 
 #include "TestSwarm.h"
 
@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     else {
       std::fprintf(stderr,
                    "usage: %s --dir DIR [--mib N] [--name NAME] [--piece-kib N] [--tcp-only] [--until-signal]\n"
-                   "Writes DIR/seed/NAME and DIR/NAME.torrent, then seeds them on 127.0.0.1.\n",
+                   "Writes DIR/seed/NAME and DIR/NAME.torrent, then seeds them on 127.0.0.1.\n"
+                   "Without --until-signal it seeds until standard input closes; a line \"connect PORT\"\n"
+                   "there makes it dial a client on 127.0.0.1:PORT (for clients that will not dial a\n"
+                   "loopback address themselves).\n",
                    argv[0]);
       return 2;
     }
@@ -46,8 +49,11 @@ int main(int argc, char** argv) {
       int received = 0;
       sigwait(&signals, &received);
     } else {
-      char buffer[256];
-      while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+      std::string line;
+      while (std::getline(std::cin, line)) {
+        unsigned port = 0;
+        if (std::sscanf(line.c_str(), "connect %u", &port) == 1 && port > 0 && port < 65536)
+          swarm.ConnectToPeer(static_cast<uint16_t>(port));
       }
     }
   } catch (const std::exception& e) {

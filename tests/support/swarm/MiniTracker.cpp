@@ -6,7 +6,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
+
+namespace {
+
+// The "port" parameter of an announce's request line, or 0.
+uint16_t AnnouncedPort(const std::string& request) {
+  const std::string line = request.substr(0, request.find("\r\n"));
+  for (size_t at = line.find("port="); at != std::string::npos; at = line.find("port=", at + 1)) {
+    if (at > 0 && line[at - 1] != '?' && line[at - 1] != '&') continue;
+    return static_cast<uint16_t>(std::strtoul(line.c_str() + at + 5, nullptr, 10));
+  }
+  return 0;
+}
+
+}  // namespace
 
 MiniTracker::MiniTracker() {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -60,10 +75,14 @@ void MiniTracker::Answer(int client) {
     request.append(buffer, static_cast<size_t>(n));
   }
   ++announces_;
+  // Like any tracker, never list the announcing peer to itself (the seeder
+  // announces too, and would dial itself).
+  const uint16_t announcer = AnnouncedPort(request);
   std::string peers;
   {
     std::lock_guard lock(mutex_);
     for (uint16_t port : peerPorts_) {
+      if (port == announcer) continue;
       peers += std::string("\x7f\x00\x00\x01", 4);
       peers += static_cast<char>(port >> 8);
       peers += static_cast<char>(port & 0xFF);

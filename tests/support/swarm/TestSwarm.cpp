@@ -51,7 +51,9 @@ namespace {
 void MakeTorrent(const fs::path& payload, const fs::path& torrentPath, int pieceBytes, const std::string& tracker) {
   lt::file_storage files;
   lt::add_files(files, payload.string());
-  lt::create_torrent ct(files, pieceBytes);
+  // A plain v1 torrent, as the game's servers hand out, and as every other
+  // client in the benchmark understands.
+  lt::create_torrent ct(files, pieceBytes, lt::create_torrent::v1_only);
   ct.add_tracker(tracker);
   lt::set_piece_hashes(ct, payload.parent_path().string());
   std::vector<char> bytes;

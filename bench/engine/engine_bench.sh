@@ -1,0 +1,117 @@
+#!/bin/bash
+# Download benchmark: one local seeder of a generated payload, then the
+# engine's console front end, aria2c and transmission-cli download it in
+# turn, several rounds, with the seeder speaking uTP and TCP (the library's
+# default) and then TCP only. Prints each run's time, MB/s, CPU time and peak
+# memory, checks every copy byte for byte, and ends with the engine's ratio
+# to each peer. Runs inside a private network namespace (nothing leaves
+# 127.0.0.1). Needs root and a Release build:
+#   bench/engine/engine_bench.sh [--build DIR] [--mib N] [--rounds N] [--modes "default tcp-only"]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$root/build-release
+mib=512
+rounds=3
+modes="default tcp-only"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --mib) mib=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
+    --modes) modes=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+if [ -z "${DROWMERE_BENCH_NETNS:-}" ]; then
+  export DROWMERE_BENCH_NETNS=1
+  exec "$root/tools/netns-run" "$0" --build "$build" --mib "$mib" --rounds "$rounds" --modes "$modes"
+fi
+
+engine=$build/tools/engine-console/drowmere-engine
+seed=$build/tools/swarm-seed/swarm-seed
+for tool in "$engine" "$seed" aria2c transmission-cli /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (build with: cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release)" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/engine-bench.XXXXXX)
+seeder_pid=
+cleanup() {
+  exec 3>&- 2>/dev/null || true
+  [ -n "$seeder_pid" ] && kill "$seeder_pid" 2>/dev/null && wait "$seeder_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+results=$work/results.txt
+: > "$results"
+
+# transmission-cli seeds for ever; its finish script ends it. It will not
+# dial a loopback address, so the seeder dials it once it listens.
+tr_port=52413
+cat > "$work/tr-done.sh" <<'SH'
+#!/bin/sh
+kill -INT $PPID
+SH
+chmod +x "$work/tr-done.sh"
+
+run_client() {  # client torrent folder
+  local client=$1 torrent=$2 folder=$3
+  case $client in
+    engine) "$engine" "$torrent" "$folder" > "$work/engine.log" ;;
+    aria2c) aria2c --dir="$folder" --seed-time=0 --enable-dht=false --enable-dht6=false --bt-enable-lpd=false \
+              --enable-peer-exchange=false --file-allocation=none --summary-interval=0 \
+              --console-log-level=error --quiet=true "$torrent" ;;
+    transmission) rm -rf "$work/tr-config"
+              transmission-cli -g "$work/tr-config" -w "$folder" -p "$tr_port" -M -f "$work/tr-done.sh" "$torrent" \
+                > "$work/transmission.log" 2>&1 &
+              local pid=$!
+              until grep -qi ":$(printf %04X "$tr_port") 00000000:0000 0A" /proc/net/tcp /proc/net/tcp6 2>/dev/null; do sleep 0.05; done
+              echo "connect $tr_port" > "$work/seed.in"
+              wait "$pid" || true ;;
+  esac
+}
+
+for mode in $modes; do
+  flags=""
+  [ "$mode" = tcp-only ] && flags="--tcp-only"
+  rm -rf "$work/swarm"
+  rm -f "$work/seed.in"; mkfifo "$work/seed.in"
+  "$seed" --dir "$work/swarm" --mib "$mib" $flags < "$work/seed.in" > "$work/seed.out" &
+  seeder_pid=$!
+  exec 3> "$work/seed.in"  # held open: the seeder runs until it closes
+  for _ in $(seq 600); do grep -q '^ready' "$work/seed.out" && break; sleep 0.1; done
+  torrent=$(awk '/^ready/ {print $3}' "$work/seed.out")
+  payload=$work/swarm/seed/game-setup.bin
+  for round in $(seq "$rounds"); do
+    for client in engine aria2c transmission; do
+      folder=$work/dl-$client
+      rm -rf "$folder"; mkdir -p "$folder"
+      sync; echo 1 > /proc/sys/vm/drop_caches 2>/dev/null || true
+      start=$(date +%s.%N)
+      /usr/bin/time -f "%U %S %M" -o "$work/time.txt" bash -c "$(declare -f run_client); engine='$engine' work='$work' tr_port=$tr_port run_client $client '$torrent' '$folder'"
+      end=$(date +%s.%N)
+      read -r user sys rss < "$work/time.txt"
+      ok=mismatch
+      cmp -s "$payload" "$folder/game-setup.bin" && ok=identical
+      awk -v m="$mode" -v c="$client" -v r="$round" -v s="$start" -v e="$end" -v u="$user" -v y="$sys" \
+          -v k="$rss" -v mib="$mib" -v ok="$ok" 'BEGIN {
+        t = e - s; printf "%-9s %-12s round %d  %7.2f s  %7.1f MB/s  cpu %6.2f s  peak %6.1f MiB  %s\n",
+          m, c, r, t, mib * 1.048576 / t, u + y, k / 1024, ok }' | tee -a "$results"
+    done
+  done
+  exec 3>&-
+  wait "$seeder_pid" 2>/dev/null || true; seeder_pid=
+done
+
+echo
+echo "Means over $rounds rounds of $mib MiB:"
+awk '{ key = $1 " " $2; t[key] += $5; n[key]++; cpu[key] += $10; if ($13 > peak[key]) peak[key] = $13; mode[$1] = 1 }
+  END {
+    for (m in mode) {
+      e = t[m " engine"] / n[m " engine"]
+      for (k in t) if (index(k, m " ") == 1) {
+        split(k, p, " "); mean = t[k] / n[k]
+        printf "%-9s %-12s %7.2f s  cpu %6.2f s  peak %6.1f MiB  engine/peer time %.2f\n", m, p[2], mean, cpu[k] / n[k], peak[k], e / mean
+      }
+    }
+  }' "$results" | sort
