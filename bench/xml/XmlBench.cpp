@@ -1,11 +1,13 @@
 // Loads generated documents of about 50 MB with the XML document, pugixml and
 // libxml2, cold (the file's pages evicted first) and warm (best of several
-// runs), and walks the game lists the way the downloader does.
+// runs), and walks the game lists the way the downloader does. Every loader
+// is timed in a fresh child process.
 //
 // Usage: xml_bench [MEGABYTES] [FOLDER]   (defaults: 50, a folder under /tmp)
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <pugixml.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/text/CodePage.h"
@@ -201,7 +204,7 @@ struct Timing {
   Outcome outcome;
 };
 
-Timing Measure(const std::function<Outcome()>& run, const fs::path& path) {
+Timing MeasureHere(const std::function<Outcome()>& run, const fs::path& path) {
   Timing timing;
   EvictFromPageCache(path);
   timing.outcome = run();
@@ -210,6 +213,39 @@ Timing Measure(const std::function<Outcome()>& run, const fs::path& path) {
     const Outcome warm = run();
     timing.warmLoad = std::min(timing.warmLoad, warm.loadSeconds);
     timing.warmWalk = std::min(timing.warmWalk, warm.walkSeconds);
+  }
+  return timing;
+}
+
+// Each loader is timed in a child process of its own: what one loader leaves
+// in the allocator (memory already mapped in and free for reuse) would
+// otherwise speed up or slow down the next one. Falls back to this process.
+Timing Measure(const std::function<Outcome()>& run, const fs::path& path) {
+  static_assert(std::is_trivially_copyable_v<Timing>);
+  int fds[2];
+  if (::pipe(fds) != 0) return MeasureHere(run, path);
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return MeasureHere(run, path);
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    const Timing timing = MeasureHere(run, path);
+    const bool sent = ::write(fds[1], &timing, sizeof timing) == static_cast<ssize_t>(sizeof timing);
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  Timing timing;
+  const bool received = ::read(fds[0], &timing, sizeof timing) == static_cast<ssize_t>(sizeof timing);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!received) {
+    std::fprintf(stderr, "a measuring process failed; measuring here instead\n");
+    return MeasureHere(run, path);
   }
   return timing;
 }
