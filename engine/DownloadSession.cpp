@@ -1,6 +1,7 @@
 // The download session: set-up, the status loop and the stop phase.
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <system_error>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ std::atomic<bool> g_stopDownload{false};
 void RequestDownloadStop() { g_stopDownload = true; }
 
 namespace {
+
+std::function<void(lt::settings_pack&)> g_settingsHook;
 
 // The categories the engine has always raised: everything but debug,
 // progress, DHT and statistics notifications. Named one by one: the library
@@ -54,6 +57,7 @@ lt::settings_pack SessionSettings() {
   if (g_listenInterface.empty()) interfaces += ",[::]:" + std::to_string(g_listenPort);
   pack.set_str(lt::settings_pack::listen_interfaces, interfaces);
   pack.set_int(lt::settings_pack::max_retry_port_bind, 10);
+  if (g_settingsHook) g_settingsHook(pack);
   return pack;
 }
 
@@ -154,3 +158,5 @@ bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view sav
   session.reset();
   return true;
 }
+
+void SetSessionSettingsHook(std::function<void(lt::settings_pack&)> hook) { g_settingsHook = std::move(hook); }

@@ -2,11 +2,13 @@
 // The engine's inner operations on libtorrent types. Private to the engine
 // and its tests: nothing outside engine/ includes libtorrent.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include <libtorrent/session.hpp>
+#include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_handle.hpp>
 
 #include "engine/DownloadStatus.h"
@@ -63,6 +65,10 @@ std::string ResumeFilePath(const std::string& saveFolder, const std::string& tor
 // Asks the torrent for fast-resume data and counts the request. False when
 // the handle refused (stale or closing).
 bool RequestResumeData(const lt::torrent_handle& handle);
+
+// Benchmark hook: called with the session's settings before the session is
+// made, to measure what a setting changes. Empty in the program.
+void SetSessionSettingsHook(std::function<void(lt::settings_pack&)> hook);
 
 // Test hook: forgets the tasks, the stop request, the name and the count.
 void ResetEngineForTesting();

@@ -46,8 +46,9 @@ results=$work/results.txt
 : > "$results"
 
 # transmission-cli seeds for ever; its finish script ends it. It will not
-# dial a loopback address, so the seeder dials it once it listens.
-tr_port=52413
+# dial a loopback address, so the seeder dials it once it listens, on a new
+# port each run (the seeder never dials a peer it has seen finish).
+tr_port=52400
 cat > "$work/tr-done.sh" <<'SH'
 #!/bin/sh
 kill -INT $PPID
@@ -85,6 +86,7 @@ for mode in $modes; do
   for round in $(seq "$rounds"); do
     for client in engine aria2c transmission; do
       folder=$work/dl-$client
+      tr_port=$((tr_port + 1))
       rm -rf "$folder"; mkdir -p "$folder"
       sync; echo 1 > /proc/sys/vm/drop_caches 2>/dev/null || true
       start=$(date +%s.%N)
