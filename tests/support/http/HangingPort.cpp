@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "tests/support/net/LoopbackListener.h"
 
 namespace testsupport {
 
@@ -16,18 +16,13 @@ constexpr int kFillers = 2;
 }  // namespace
 
 HangingPort::HangingPort() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const LoopbackSocket listener = BindLoopback(0, "HangingPort");
+  listenFd_ = listener.fd;
+  port_ = listener.port;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 0) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (listenFd_ >= 0) ::close(listenFd_);
-    throw std::runtime_error("HangingPort: cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  address.sin_port = htons(port_);
   for (int i = 0; i < kFillers; ++i) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) continue;

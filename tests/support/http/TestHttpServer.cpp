@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tests/support/net/LoopbackListener.h"
+
 namespace testsupport {
 
 namespace {
@@ -196,21 +198,14 @@ bool Answer(int fd, const HttpResponse& response, int stopFd) {
 }  // namespace
 
 TestHttpServer::TestHttpServer() {
+  const LoopbackSocket listener = BindLoopback(64, "TestHttpServer");
+  listenFd_ = listener.fd;
+  port_ = listener.port;
   stopFd_ = ::eventfd(0, EFD_CLOEXEC);
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (stopFd_ < 0 || listenFd_ < 0 ||
-      ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 64) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (listenFd_ >= 0) ::close(listenFd_);
-    if (stopFd_ >= 0) ::close(stopFd_);
-    throw std::runtime_error("TestHttpServer: cannot listen on 127.0.0.1");
+  if (stopFd_ < 0) {
+    ::close(listenFd_);
+    throw std::runtime_error("TestHttpServer: no eventfd");
   }
-  port_ = ntohs(address.sin_port);
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 

@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <stdexcept>
+
+#include "tests/support/net/LoopbackListener.h"
 
 namespace {
 
@@ -24,17 +25,9 @@ uint16_t AnnouncedPort(const std::string& request) {
 }  // namespace
 
 MiniTracker::MiniTracker() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listener_, 16) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-    if (listener_ >= 0) ::close(listener_);
-    throw std::runtime_error("tracker cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(addr.sin_port);
+  const testsupport::LoopbackSocket listener = testsupport::BindLoopback(16, "MiniTracker");
+  listener_ = listener.fd;
+  port_ = listener.port;
   thread_ = std::thread([this] { Serve(); });
 }
 
