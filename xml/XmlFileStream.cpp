@@ -104,7 +104,8 @@ bool XmlFileStream::Open(const char16_t* fileName) {
   return true;
 }
 
-bool XmlFileStream::OpenForReading(int& markLength) {
+bool XmlFileStream::MeasureFile() {
+  // Leaves the file positioned at its end.
   if (!file.Seek(0, platform::TextFile::Origin::End)) return RecordFileError();
   const std::int64_t size = file.Tell();
   if (size < 0) return RecordFileError();
@@ -113,6 +114,11 @@ bool XmlFileStream::OpenForReading(int& markLength) {
     return RecordFileError();
   }
   fileSize = static_cast<int>(size);
+  return true;
+}
+
+bool XmlFileStream::OpenForReading(int& markLength) {
+  if (!MeasureFile()) return false;
   if (!file.Seek(0, platform::TextFile::Origin::Begin)) return RecordFileError();
   const int n = std::min(fileSize, kDetectionBytes);
   if (n == 0) return true;
@@ -143,16 +149,7 @@ bool XmlFileStream::OpenForReading(int& markLength) {
 }
 
 bool XmlFileStream::OpenForWriting(int& markLength) {
-  if (flags & XDF_APPEND_FILE) {
-    if (!file.Seek(0, platform::TextFile::Origin::End)) return RecordFileError();
-    const std::int64_t size = file.Tell();
-    if (size < 0) return RecordFileError();
-    if (size > kMaxFileSize) {
-      platform::SetLastError(platform::kErrorFileTooLarge);
-      return RecordFileError();
-    }
-    fileSize = static_cast<int>(size);
-  }
+  if ((flags & XDF_APPEND_FILE) && !MeasureFile()) return false;
   for (const ByteOrderMark& mark : kMarks) {
     if (!(flags & mark.flag)) continue;
     if (mark.length == 2) unitSize = 2;

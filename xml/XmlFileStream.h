@@ -77,6 +77,8 @@ class XmlFileStream {
   };
 
  private:
+  // Takes the file's size into fileSize; a file of 2^31 bytes or more is refused.
+  bool MeasureFile();
   bool OpenForReading(int& markLength);
   bool OpenForWriting(int& markLength);
   bool ReadUtf16Text(std::u16string& out, bool more);
