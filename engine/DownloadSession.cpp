@@ -152,9 +152,9 @@ bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view sav
     if (error.empty()) error = fileError;
     if (error.empty()) error = std::generic_category().message(ENOSPC);
     platform::PostToMainWindow({WM_DOWNLOAD_ERROR, platform::Utf8ToUtf16(error)});
-  }
-  else if (end == LoopEnd::Stopped)
+  } else if (end == LoopEnd::Stopped) {
     platform::PostToMainWindow({WM_DOWNLOAD_ABORTED, {}});
+  }
   session.reset();
   return true;
 }

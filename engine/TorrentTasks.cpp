@@ -80,25 +80,24 @@ bool AddTorrentTask(lt::session& session, const std::string& torrentPath, const 
   if (ec) return false;
   g_torrentName.Set(info->name());
 
-  lt::add_torrent_params params;
-  const bool resumed = LoadResumeData(ResumeFilePath(saveFolder, info->name()), *info, params);
-  params.ti = info;
-  params.save_path = saveFolder;
-  params.storage_mode = static_cast<lt::storage_mode_t>(storageMode);
-  params.flags = (lt::torrent_flags::default_flags | lt::torrent_flags::paused | lt::torrent_flags::auto_managed) &
-                 ~lt::torrent_flags::duplicate_is_error;
-
-  lt::torrent_handle handle = session.add_torrent(params, ec);
+  // The parameters the engine always sets, over the resume file's or the
+  // library's defaults.
+  const auto withTask = [&](lt::add_torrent_params params) {
+    params.ti = info;
+    params.save_path = saveFolder;
+    params.storage_mode = static_cast<lt::storage_mode_t>(storageMode);
+    params.flags = (lt::torrent_flags::default_flags | lt::torrent_flags::paused | lt::torrent_flags::auto_managed) &
+                   ~lt::torrent_flags::duplicate_is_error;
+    return params;
+  };
+  lt::add_torrent_params resume;
+  const bool resumed = LoadResumeData(ResumeFilePath(saveFolder, info->name()), *info, resume);
+  lt::torrent_handle handle = session.add_torrent(withTask(std::move(resume)), ec);
   if (ec && resumed) {
     // The library can still refuse resume data it parsed; the download is
     // worth more than the saved state, so try once without it.
-    lt::add_torrent_params fresh;
-    fresh.ti = info;
-    fresh.save_path = saveFolder;
-    fresh.storage_mode = params.storage_mode;
-    fresh.flags = params.flags;
     ec.clear();
-    handle = session.add_torrent(fresh, ec);
+    handle = session.add_torrent(withTask({}), ec);
   }
   if (ec || !handle.is_valid()) return false;
 
