@@ -103,6 +103,15 @@ bool Bitmap::SavePng(const std::string& path) const {
   return !IsNull() && impl_->image.save(QString::fromStdString(path), "PNG");
 }
 
+std::vector<std::uint8_t> Bitmap::EncodePng() const {
+  if (IsNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!impl_->image.save(&buffer, "PNG")) return {};
+  return {bytes.begin(), bytes.end()};
+}
+
 QImage& ImageOf(Bitmap& bitmap) { return bitmap.impl().image; }
 const QImage& ImageOf(const Bitmap& bitmap) { return bitmap.impl().image; }
 

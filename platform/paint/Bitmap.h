@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/paint/Geometry.h"
 
@@ -50,6 +51,8 @@ class Bitmap {
   Bitmap Copy(const Rect& rect) const;
   // Writes the bitmap as a PNG file; false when the file cannot be written.
   bool SavePng(const std::string& path) const;
+  // The bitmap encoded as PNG bytes; empty for a null bitmap.
+  std::vector<std::uint8_t> EncodePng() const;
 
   struct Impl;
   Impl& impl() const { return *impl_; }

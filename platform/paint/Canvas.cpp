@@ -34,7 +34,19 @@ QGradientStops Stops(const Brush& brush) {
     stops.append({std::clamp<qreal>(positions[i], 0.0, 1.0), ToColour(colours[i])});
   }
   std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return stops;
+  // Stops at one position make a hard step from the first colour to the
+  // last. Qt keeps one colour per position, so the later stops of a run move
+  // on by a hair; at 1.0 only the first colour can show.
+  QGradientStops result;
+  for (const auto& stop : stops) {
+    if (!result.isEmpty() && stop.first <= result.back().first) {
+      if (result.back().first >= 1.0) continue;
+      result.append({std::min(1.0, result.back().first + 1e-6), stop.second});
+      continue;
+    }
+    result.append(stop);
+  }
+  return result;
 }
 
 QGradient::Spread Spread(WrapMode wrap) {

@@ -191,6 +191,32 @@ TEST(BrushTest, PresetBlendReplacesTheTwoColours) {
   EXPECT_NEAR(Level(bitmap, 75, 0), 128, 3);
 }
 
+TEST(BrushTest, PresetStopsAtOnePositionMakeAHardStep) {
+  struct Case {
+    const char* name;
+    std::vector<Argb> colours;
+    std::vector<float> positions;
+    int at30, at70, at99;  // expected levels
+  } cases[] = {
+      {"step in the middle", {kBlack, kBlack, kWhite, kWhite}, {0.0f, 0.5f, 0.5f, 1.0f}, 0, 255, 255},
+      {"two stops at 1: the first holds to the end", {kBlack, kBlack, kWhite}, {0.0f, 1.0f, 1.0f}, 0, 0, 0},
+      {"positions beyond 1 are clamped", {kBlack, kBlack, kWhite}, {0.0f, 1.5f, 1.0f}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Brush brush = Brush::LinearGradient(Rect{0, 0, 100, 2}, kWhite, kWhite, LinearGradientMode::Horizontal);
+    brush.SetWrapMode(WrapMode::Clamp);
+    brush.SetPresetBlend(c.colours, c.positions);
+    Bitmap bitmap(100, 2);
+    {
+      Canvas canvas(bitmap);
+      canvas.FillRectangle(brush, Rect{0, 0, 100, 2});
+    }
+    EXPECT_NEAR(Level(bitmap, 30, 1), c.at30, 2) << c.name;
+    EXPECT_NEAR(Level(bitmap, 70, 1), c.at70, 2) << c.name;
+    EXPECT_NEAR(Level(bitmap, 99, 1), c.at99, 2) << c.name;
+  }
+}
+
 TEST(BrushTest, PathGradientShadesFromCentreToRim) {
   Brush brush = Brush::PathGradient(RectF(0, 0, 40, 20));
   brush.SetCenterColour(kWhite);
