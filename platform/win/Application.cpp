@@ -31,7 +31,7 @@ Application* Application::Instance() { return g_instance.load(); }
 
 void Application::InitCommonControls(std::uint32_t) {}
 
-void Application::EnableControlContainer() {}
+void Application::EnableControlContainer(ControlContainerManager* manager) { containerManager_ = manager; }
 
 void Application::SetRegistryKey(std::u16string_view key) { registryKey_ = key; }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/ControlContainerManager.h"
 #include "platform/win/UiQueue.h"
 
 class QApplication;
@@ -28,11 +29,13 @@ class Application {
   // The live application, or nullptr. Any thread.
   static Application* Instance();
 
-  // Start-up settings of the program. Common-control classes and a control
-  // container need nothing here; the registry key is only kept (nothing is
-  // stored under it).
+  // Start-up settings of the program. Common-control classes need nothing
+  // here; the registry key is only kept (nothing is stored under it).
   void InitCommonControls(std::uint32_t classes);
-  void EnableControlContainer();
+  // manager: the control-container manager dialogs host controls through
+  // from now on; nullptr puts the layer's default back. Not owned.
+  void EnableControlContainer(ControlContainerManager* manager = nullptr);
+  ControlContainerManager* ControlContainer() const { return containerManager_; }
   void SetRegistryKey(std::u16string_view key);
   const std::u16string& RegistryKey() const { return registryKey_; }
   // The application's name: the executable's file name without extension.
@@ -69,6 +72,7 @@ class Application {
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<UiQueue> queue_;
   Dialog* mainWindow_ = nullptr;
+  ControlContainerManager* containerManager_ = nullptr;
   std::u16string registryKey_;
   static std::atomic<int> runningWorkers_;
 };

@@ -1,6 +1,6 @@
 // Command line of the skin generator (see CMakeLists.txt).
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,7 +28,7 @@ int WriteImages(const QString& resDir) {
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == "images") return WriteImages(args[2]);
   if (args.size() == 4 && args[1] == "preview") return skin_gen::WritePreview(args[2], args[3]) ? 0 : 1;
