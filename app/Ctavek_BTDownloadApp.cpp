@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "app/GdiplusStartupGuard.h"
+#include "app/ProgramTemplates.h"
+#include "skin/BrowserHostSetup.h"
 
 Ctavek_BTDownloadApp theApp;
 
@@ -17,6 +19,7 @@ constexpr std::uint32_t kCommonControlClasses = 0xFF;
 int Ctavek_BTDownloadApp::Run(int& argc, char** argv) {
   platform::win::Application application(argc, argv);
   application_ = &application;
+  app::RegisterProgramTemplates();
   InitInstance();
   const int code = ExitInstance();
   application_ = nullptr;
@@ -32,8 +35,9 @@ int Ctavek_BTDownloadApp::Run(int& argc, char** argv) {
 bool Ctavek_BTDownloadApp::InitInstance() {
   platform::win::Application& app = *application_;
   app.InitCommonControls(kCommonControlClasses);
-  // No window of the program hosts a browser control, so neither COM nor a
-  // customised control container is set up.
+  // The customised control container comes and goes with this scope; the
+  // default one replaces it below, as no window hosts a browser control.
+  [[maybe_unused]] BrowserHostSetup browserHost;
   [[maybe_unused]] GdiplusStartupGuard gdiplus;
   app.EnableControlContainer();
   app.SetRegistryKey(kRegistryKey);
@@ -41,9 +45,17 @@ bool Ctavek_BTDownloadApp::InitInstance() {
     ProgramBackgroundDialog background(kBackgroundTemplate, nullptr, 0, 0);
     background.dragEnabled = true;
     background.SetCaption(std::u16string(kTitle));
+    background.child.adListUrl = adListUrl;
     app.SetMainWindow(&background.child);
     background.DoModal();
     app.SetMainWindow(nullptr);
+    // A download worker blocked in a fetch or in the engine may still write
+    // the main dialog's fields when it comes back: end the process before
+    // the dialogs are destroyed, without static destructors.
+    if (platform::win::Application::RunningWorkers() > 0) {
+      std::fflush(nullptr);
+      std::_Exit(ExitInstance());
+    }
   }
   return false;
 }

@@ -10,7 +10,7 @@ PKGS="build-essential cmake ninja-build pkg-config git
   fonts-wqy-zenhei fonts-dejavu-core
   iproute2 util-linux python3
   libpugixml-dev libxml2-dev aria2 transmission-cli
-  xvfb xcompmgr x11-utils imagemagick time"
+  xvfb xcompmgr x11-utils imagemagick xdotool time"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,17 +1,32 @@
 #!/bin/sh
 # Runs the program under a virtual X server (with a compositing manager when
-# one is installed, so that translucency shows) and saves a screenshot.
+# one is installed, so that translucency shows) and saves screenshots.
 #   tools/run-window.sh SCREENSHOT.png [PROGRAM] [SECONDS]
-# PROGRAM defaults to build/app/drowmere; SECONDS (default 3) is the wait
-# before the shot. The program is ended afterwards.
+#   tools/run-window.sh --steps "STEP ..." [PROGRAM]
+# PROGRAM defaults to build/app/drowmere. The first form waits SECONDS
+# (default 3) and saves one shot. The second runs the steps in order:
+#   wait:SECONDS     let the program work
+#   click:X,Y        a left click at screen pixel (X, Y) (the window opens at 0, 0)
+#   shot:FILE.png    a screenshot of the whole screen
+# The program inherits this script's environment (http_proxy, HOME, ...) and
+# is ended afterwards.
 set -eu
-out=${1:?usage: run-window.sh SCREENSHOT.png [PROGRAM] [SECONDS]}
-program=${2:-build/app/drowmere}
-wait_seconds=${3:-3}
+usage="usage: run-window.sh SCREENSHOT.png [PROGRAM] [SECONDS] | run-window.sh --steps \"STEP ...\" [PROGRAM]"
+if [ "${1:-}" = "--steps" ]; then
+  steps=${2:?$usage}
+  program=${3:-build/app/drowmere}
+else
+  out=${1:?$usage}
+  program=${2:-build/app/drowmere}
+  steps="wait:${3:-3} shot:$out"
+fi
 
 for tool in Xvfb import; do
   command -v "$tool" >/dev/null || { echo "run-window.sh: $tool is not installed" >&2; exit 1; }
 done
+case "$steps" in
+  *click:*) command -v xdotool >/dev/null || { echo "run-window.sh: xdotool is not installed" >&2; exit 1; } ;;
+esac
 [ -x "$program" ] || { echo "run-window.sh: no program at $program" >&2; exit 1; }
 
 # A free display number.
@@ -46,6 +61,17 @@ fi
 
 "$program" &
 pids="$! $pids"
-sleep "$wait_seconds"
-import -window root "$out"
-echo "run-window.sh: saved $out"
+for step in $steps; do
+  case "$step" in
+    wait:*) sleep "${step#wait:}" ;;
+    click:*)
+      xy=${step#click:}
+      xdotool mousemove "${xy%,*}" "${xy#*,}" click 1
+      ;;
+    shot:*)
+      import -window root "${step#shot:}"
+      echo "run-window.sh: saved ${step#shot:}"
+      ;;
+    *) echo "run-window.sh: unknown step $step" >&2; exit 2 ;;
+  esac
+done

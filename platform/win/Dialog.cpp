@@ -77,7 +77,11 @@ void Dialog::CreateControls() {
     QWidget* widget = nullptr;
     if (item.controlClass == ControlClass::Edit) {
       auto* edit = new EditWidget(dialogWidget, nullptr);
-      edit->setFrame((item.style & WS_BORDER) != 0);
+      // No platform frame: a bordered edit draws a flat one-pixel border in
+      // its text colour, so that it matches whatever skin lies beneath.
+      edit->setFrame(false);
+      edit->flatBorder = (item.style & WS_BORDER) != 0;
+      if (edit->flatBorder) edit->setTextMargins(3, 0, 3, 0);
       edit->setText(ToQString(item.text));
       const int id = item.id;
       QObject::connect(edit, &QLineEdit::textChanged, edit, [this, id] {
@@ -295,8 +299,11 @@ bool Dialog::IsShowingNothing() const { return HasLayeredStyle() && layeredImage
 void Dialog::UpdateLayeredLook() {
   QWidget* widget = Widget();
   if (widget == nullptr) return;
-  // A layered window whose picture was never given shows nothing at all.
-  if (IsShowingNothing()) {
+  // A layered window whose picture was never given shows nothing at all. A
+  // top-level window leaves out only its own painting (WindowWidget), so a
+  // dialog carried over it as a child still shows; a carried dialog hides
+  // with its controls, as a layered window with its children does.
+  if (IsShowingNothing() && !widget->isWindow()) {
     if (widget->graphicsEffect() == nullptr) {
       auto* effect = new QGraphicsOpacityEffect(widget);
       effect->setOpacity(0);

@@ -29,7 +29,7 @@ class Dialog : public Window, public platform::LayeredWindowTarget {
  public:
   // parent: the owner of the dialog's window once created (may be nullptr).
   Dialog(const DialogTemplate& dialogTemplate, Window* parent);
-  // A template compiled into the program (FindDialogTemplate); an unknown
+  // A registered template (FindDialogTemplate); an unknown
   // identifier gives an empty dialog.
   Dialog(int templateId, Window* parent);
   ~Dialog() override;

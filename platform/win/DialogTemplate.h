@@ -28,8 +28,11 @@ struct DialogTemplate {
   std::span<const ControlTemplate> controls;
 };
 
-// The templates compiled into the program: 102 (the main dialog) and 176 (the
-// background dialog). nullptr for any other identifier.
+// Makes a template findable by its identifier, replacing one registered
+// earlier under the same identifier. The template must outlive its use. UI
+// thread, before dialogs are made from identifiers.
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
+// The registered template of that identifier; nullptr when none.
 const DialogTemplate* FindDialogTemplate(int id);
 
 // Dialog units to pixels for a template's font (the dialog base units).

@@ -82,6 +82,9 @@ class EditWidget final : public QLineEdit, public OwnedWidget {
   EditWidget(QWidget* parent, Window* owner);
   ~EditWidget() override;
 
+  // Draws a flat one-pixel border in the text colour (WS_BORDER).
+  bool flatBorder = false;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -128,6 +128,9 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   if (owner == nullptr) return;
   QPainter painter(this);
   auto* dialog = dynamic_cast<Dialog*>(owner);
+  // A top-level layered window without its picture paints nothing (it stays
+  // transparent), while the windows it carries paint as usual.
+  if (dialog != nullptr && isWindow() && dialog->IsShowingNothing()) return;
   if (dialog != nullptr && dialog->LayeredImage() != nullptr) {
     // A layered picture replaces the window's own painting.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -290,6 +293,10 @@ void EditWidget::paintEvent(QPaintEvent* event) {
     if (colours.font && ToQFont(*colours.font) != font()) setFont(ToQFont(*colours.font));
   }
   QLineEdit::paintEvent(event);
+  if (!flatBorder) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void EditWidget::keyPressEvent(QKeyEvent* event) {

@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QIcon>
+#include <QPixmap>
 #include <QThread>
 #include <QWindow>
+#include <cmath>
 #include <type_traits>
 
+#include "platform/paint/QtAccess.h"
 #include "platform/win/Application.h"
 #include "platform/win/WidgetImpl.h"
 
@@ -220,8 +225,12 @@ Size Window::MeasureText(std::u16string_view text) const { return MeasureText(te
 
 Size Window::MeasureText(std::u16string_view text, const FontSpec& font) const {
   return OnUi([&] {
-    const QFontMetrics metrics(ToQFont(font));
-    return Size{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    // Measured on the kind of device the controls paint into, rounded up, so
+    // that a text drawn into a window of exactly that size is never wrapped
+    // or cut by the screen's different hinting.
+    static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const QFontMetricsF metrics(ToQFont(font), &device);
+    return Size{int(std::ceil(metrics.horizontalAdvance(ToQString(text)))), int(std::ceil(metrics.height()))};
   });
 }
 
@@ -263,6 +272,20 @@ void Window::SetCursorShape(CursorShape shape) {
     case CursorShape::Hand: widget_->setCursor(Qt::PointingHandCursor); break;
     case CursorShape::Hidden: widget_->setCursor(Qt::BlankCursor); break;
   }
+}
+
+void Window::SetIcon(IconSize size, const Icon& icon) {
+  (size == IconSize::Big ? bigIcon_ : smallIcon_) = icon;
+  if (widget_ == nullptr) return;
+  // One QIcon carries both: the window system picks the size it shows.
+  QIcon shown;
+  if (!bigIcon_.IsNull()) shown.addPixmap(QPixmap::fromImage(paint::ImageOf(bigIcon_.Image())));
+  if (!smallIcon_.IsNull()) {
+    const QImage small = paint::ImageOf(smallIcon_.Image())
+                             .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.addPixmap(QPixmap::fromImage(small));
+  }
+  widget_->window()->setWindowIcon(shown);
 }
 
 void Window::SendSysCommand(SysCommand command) {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/paint/Surface.h"
+#include "platform/win/Icon.h"
 #include "platform/win/WindowTypes.h"
 
 class QWidget;
@@ -96,6 +97,12 @@ class Window {
   bool TrackMouseEvent(unsigned flags, int hoverMs);
   void SetCursorShape(CursorShape shape);
 
+  // The icon the window system shows for the top-level window that carries
+  // this one: the big one on the taskbar and in the window switcher, the
+  // small one in the title. A null icon removes it. Both default to null.
+  void SetIcon(IconSize size, const Icon& icon);
+  const Icon& GetIcon(IconSize size) const { return size == IconSize::Big ? bigIcon_ : smallIcon_; }
+
   // Minimise, restore or close, as the window system's commands do;
   // OnSysCommand decides.
   void SendSysCommand(SysCommand command);
@@ -145,6 +152,8 @@ class Window {
   std::uint32_t style_ = 0;
   std::uint32_t exStyle_ = 0;
   FontSpec font_;
+  Icon bigIcon_;
+  Icon smallIcon_;
 };
 
 }  // namespace platform::win

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/BackgroundDialog.h"
-#include "app/CarriedDialog.h"
 #include "app/Ctavek_BTDownloadApp.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/win/Application.h"
@@ -22,17 +21,17 @@ namespace {
 
 using namespace platform::win;
 
-// The carried dialog with a scripted close question.
-class ScriptedDialog : public CarriedDialog {
+// The carried dialog with a scripted close question and no advertisement.
+class ScriptedDialog : public Ctavek_BTDownloadDlg {
  public:
-  explicit ScriptedDialog(Window* parent) : CarriedDialog(parent) {}
+  explicit ScriptedDialog(Window* parent) : Ctavek_BTDownloadDlg(parent) { adListUrl.clear(); }
   bool CanClose(unsigned key) override {
     asked.push_back(key);
     return answer;
   }
   void OnLButtonDown(unsigned flags, Point point) override {
     presses.push_back(point);
-    CarriedDialog::OnLButtonDown(flags, point);
+    Ctavek_BTDownloadDlg::OnLButtonDown(flags, point);
   }
   bool answer = false;
   std::vector<unsigned> asked;
@@ -117,7 +116,7 @@ TEST_F(BackgroundDialogTest, EnterAndEscape) {
     ASSERT_TRUE(pair.Create(nullptr));
     pair.ShowWindow(ShowCommand::Show);
     pair.child.answer = c.answer;
-    QWidget* target = c.onBackground ? pair.Widget() : pair.child.GetDlgItem(CarriedDialog::kExitId)->Widget();
+    QWidget* target = c.onBackground ? pair.Widget() : pair.child.GetDlgItem(Ctavek_BTDownloadDlg::kExitId)->Widget();
     SendKey(target, c.key);
     EXPECT_EQ(pair.child.asked, c.asked);
     EXPECT_EQ(pair.IsEnded(), c.ends);
@@ -171,10 +170,10 @@ TEST_F(BackgroundDialogTest, TheSystemCloseCommandEndsWithoutAsking) {
 }
 
 TEST_F(BackgroundDialogTest, TheExitButtonAsksAndTheMinimiseButtonMinimisesThePair) {
-  background.child.OnCommand(CarriedDialog::kMinimizeId, BN_CLICKED);
+  background.child.OnCommand(Ctavek_BTDownloadDlg::kMinimizeId, BN_CLICKED);
   EXPECT_TRUE(background.IsIconic());
   background.child.answer = true;
-  background.child.OnCommand(CarriedDialog::kExitId, BN_CLICKED);
+  background.child.OnCommand(Ctavek_BTDownloadDlg::kExitId, BN_CLICKED);
   EXPECT_EQ(background.child.asked, std::vector<unsigned>{VK_ESCAPE});
   EXPECT_TRUE(BothEnded());
 }
@@ -183,6 +182,7 @@ TEST_F(BackgroundDialogTest, TheExitButtonAsksAndTheMinimiseButtonMinimisesThePa
 // dialog as the application's main window, ended by the close command.
 TEST(ApplicationStart, RunsTheBackgroundDialogModallyUntilItIsClosed) {
   Ctavek_BTDownloadApp program;
+  program.adListUrl.clear();
   Rect backgroundRect, dialogRect;
   std::u16string title, registryKey;
   bool mainWindowIsTheCarriedDialog = false;
@@ -191,7 +191,7 @@ TEST(ApplicationStart, RunsTheBackgroundDialogModallyUntilItIsClosed) {
     ASSERT_NE(app, nullptr);
     Dialog* main = app->MainWindow();
     ASSERT_NE(main, nullptr);
-    mainWindowIsTheCarriedDialog = dynamic_cast<CarriedDialog*>(main) != nullptr;
+    mainWindowIsTheCarriedDialog = dynamic_cast<Ctavek_BTDownloadDlg*>(main) != nullptr;
     auto* background = dynamic_cast<Dialog*>(main->GetParent());
     ASSERT_NE(background, nullptr);
     backgroundRect = background->GetWindowRect();

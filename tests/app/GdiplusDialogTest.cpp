@@ -3,7 +3,8 @@
 // lacks the colour-key function.
 #include <gtest/gtest.h>
 
-#include "app/CarriedDialog.h"
+#include "app/Ctavek_BTDownloadDlg.h"
+#include "app/ProgramTemplates.h"
 #include "platform/win/Application.h"
 #include "platform/win/Control.h"
 #include "skin/LoadLayeredWindowApi.h"
@@ -14,7 +15,7 @@ using namespace platform::win;
 
 class PlainSkinnedDialog : public GdiplusDialog {
  public:
-  PlainSkinnedDialog() : GdiplusDialog(CarriedDialog::Template(), nullptr) {}
+  PlainSkinnedDialog() : GdiplusDialog(app::MainDialogTemplate(), nullptr) {}
 };
 
 class GdiplusDialogTest : public ::testing::Test {
@@ -34,8 +35,8 @@ TEST_F(GdiplusDialogTest, AnswersTheKeyBrushForItselfAndEveryControlOnceInitiali
   EXPECT_TRUE(dialog.HasLayeredStyle());
   EXPECT_EQ(dialog.ColourKey(), std::optional<std::uint32_t>(kColourKey));
   EXPECT_FALSE(dialog.IsShowingNothing());
-  for (Window* window : {static_cast<Window*>(&dialog), static_cast<Window*>(dialog.GetDlgItem(CarriedDialog::kExitId)),
-                         static_cast<Window*>(dialog.GetDlgItem(CarriedDialog::kCaptionId))}) {
+  for (Window* window : {static_cast<Window*>(&dialog), static_cast<Window*>(dialog.GetDlgItem(Ctavek_BTDownloadDlg::kExitId)),
+                         static_cast<Window*>(dialog.GetDlgItem(Ctavek_BTDownloadDlg::kCaptionId))}) {
     EXPECT_EQ(dialog.OnCtlColor(window).brush, Brush::Solid(0x00FF00FF));
   }
 }

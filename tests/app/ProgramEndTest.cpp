@@ -26,6 +26,7 @@ void RunWithWorker(bool workerRuns) {
     while (platform::win::Application::RunningWorkers() == 0) std::this_thread::yield();
   }
   Ctavek_BTDownloadApp program;
+  program.adListUrl.clear();  // no fetch thread of its own
   QTimer::singleShot(0, [&] { program.Application()->MainWindow()->GetParent()->SendSysCommand(platform::win::SysCommand::Close); });
   int argc = 0;
   const int code = program.Run(argc, nullptr);

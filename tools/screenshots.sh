@@ -1,0 +1,44 @@
+#!/bin/bash
+# Screenshots of the program's three screens under Xvfb, saved in
+# BUILD_DIR/screenshots: the start screen (with the advertisement), the
+# folder screen after "立刻下载", and the progress screen of a download from
+# the demo's local game servers (game list, metainfo file, advertisement,
+# tracker and a slowed seeder), reached through their local proxy. Runs in
+# a private network namespace; needs root. Build the targets drowmere and
+# demo-servers in BUILD_DIR first.
+#   tools/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+for program in app/drowmere tools/demo/demo-servers; do
+  [ -x "$build/$program" ] || { echo "screenshots.sh: build $build/$program first" >&2; exit 1; }
+done
+if [ -z "${DROWMERE_SHOTS_NETNS:-}" ]; then
+  export DROWMERE_SHOTS_NETNS=1
+  exec ./tools/netns-run "$0" "$build"
+fi
+
+out="$build/screenshots"
+mkdir -p "$out"
+work=$(mktemp -d /tmp/drowmere-shots.XXXXXX)
+mkfifo "$work/servers.in"
+"$build/tools/demo/demo-servers" --dir "$work/servers" --mib 256 --upload-kib 2048 \
+  < "$work/servers.in" > "$work/servers.out" &
+servers=$!
+exec 3> "$work/servers.in"
+trap 'exec 3>&-; wait "$servers" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 600); do grep -q '^ready' "$work/servers.out" && break; sleep 0.1; done
+grep -q '^ready' "$work/servers.out" || { echo "screenshots.sh: the demo servers did not start" >&2; exit 1; }
+
+# The program fetches through the demo's proxy and downloads into a home
+# folder of its own.
+export http_proxy=$(awk '/^ready/ {print $2}' "$work/servers.out")
+unset no_proxy NO_PROXY
+export HOME="$work/home"
+mkdir -p "$HOME"
+
+# "立刻下载" lies at (366, 369) 212 by 72, "开始下载" at (396, 423) 145 by 50;
+# the click at (700, 373) puts the caret into the folder edit.
+./tools/run-window.sh --steps "wait:3 shot:$out/1-start.png \
+  click:472,405 wait:1 click:700,373 wait:0.3 shot:$out/2-folder.png \
+  click:468,448 wait:8 shot:$out/3-progress.png" "$build/app/drowmere"
