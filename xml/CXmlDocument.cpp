@@ -1,5 +1,6 @@
 #include "xml/CXmlDocument.h"
 
+#include "xml/XmlFileStream.h"
 #include "xml/XmlMarkup.h"
 
 CXmlDocument::CXmlDocument() {
@@ -17,7 +18,7 @@ CXmlDocument::~CXmlDocument() {
 }
 
 void CXmlDocument::AllocateTables() {
-  filePosition = nullptr;
+  filePosition.reset();
   savedPositions = std::make_unique<XmlSavedPositionMaps>();
   elementTable = std::make_unique<XmlElementTable>();
   flags = 0;

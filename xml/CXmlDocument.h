@@ -128,6 +128,9 @@ class CXmlDocument {
   int ValidIndex(int index) const { return IsLiveIndex(index) ? index : 0; }
   void ResetToEmpty();
   bool ParseDocumentUnguarded();
+  // After a pass: elements whose parent was closed without an end tag get the
+  // element that took its content as their parent.
+  void ResolveRedirectedParents(int first);
 
   std::u16string documentText;
   std::u16string resultText;
@@ -140,7 +143,9 @@ class CXmlDocument {
   int nodeOffset = 0;
   int nodeLength = 0;
   std::uint32_t flags = 0;
-  XmlFileStream* filePosition = nullptr;  // file-mode state; not owned, never set in this program
+  // The file stream, present exactly while a file mode is open (OpenFile to
+  // CloseFile); a tokenizer reaches it through FileStream().
+  std::unique_ptr<XmlFileStream> filePosition;
   std::unique_ptr<XmlSavedPositionMaps> savedPositions;
   std::unique_ptr<XmlElementTable> elementTable;
 
@@ -159,13 +164,8 @@ class CXmlDocument {
   // no file mode was open or writing failed. Destroying the document closes
   // the file too, without writing held text.
   bool CloseFile();
-  XmlFileStream* FileStream() const { return filePosition; }
-
- private:
-  struct FileStreamDeleter {
-    void operator()(XmlFileStream* stream) const;
-  };
-  std::unique_ptr<XmlFileStream, FileStreamDeleter> ownedFileStream;
+  // The stream of the open file mode; null when none is open.
+  XmlFileStream* FileStream() const { return filePosition.get(); }
 };
 
 // Replaces removeCount characters at at with insert, growing the allocation by

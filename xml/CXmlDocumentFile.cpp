@@ -23,29 +23,23 @@ bool CXmlDocument::LoadFile(const char16_t* fileName) {
   return ParseDocument();
 }
 
-void CXmlDocument::FileStreamDeleter::operator()(XmlFileStream* stream) const {
-  std::default_delete<XmlFileStream>()(stream);  // the stream's file closes with it
-}
-
 bool CXmlDocument::OpenFile(const char16_t* fileName, std::uint32_t modeFlags) {
   constexpr std::uint32_t kModes = XDF_READ_FILE | XDF_WRITE_FILE | XDF_APPEND_FILE;
   constexpr std::uint32_t kMarks = XDF_UTF16LE | XDF_UTF8_BOM | XDF_UTF16BE;
   if (flags & kModes) return false;
   const bool read = (modeFlags & XDF_READ_FILE) != 0;
   if (read == ((modeFlags & XDF_WRITE_FILE) != 0)) return false;  // exactly one mode
-  auto stream = std::unique_ptr<XmlFileStream, FileStreamDeleter>(new XmlFileStream);
-  stream->flags = (flags & ~(kModes | kMarks)) | (modeFlags & (read ? XDF_READ_FILE : kModes | kMarks));
-  const bool opened = stream->Open(fileName);
+  auto stream = std::make_unique<XmlFileStream>(&documentText);
+  const bool opened =
+      stream->Open(fileName, (flags & ~(kModes | kMarks)) | (modeFlags & (read ? XDF_READ_FILE : kModes | kMarks)));
   ResetToEmpty();
-  resultText = stream->results;
+  resultText = stream->Results();
   if (!opened) return false;
-  flags = stream->flags;
-  stream->targetText = &documentText;
-  filePosition = stream.get();
-  ownedFileStream = std::move(stream);
+  flags = stream->Flags();
+  filePosition = std::move(stream);
   if (read) {
     filePosition->ReadNextChunk();
-    resultText += filePosition->results;
+    resultText += filePosition->Results();
   }
   return true;
 }
@@ -55,10 +49,9 @@ bool CXmlDocument::CloseFile() {
   bool written = true;
   if (flags & XDF_WRITE_FILE) written = filePosition->FlushText(documentText, -1, true);
   filePosition->Close();
-  resultText = filePosition->results;
-  flags = filePosition->flags;
-  filePosition = nullptr;
-  ownedFileStream.reset();
+  resultText = filePosition->Results();
+  flags = filePosition->Flags();
+  filePosition.reset();
   ParseDocument();  // its entries follow those of the file
   return written;
 }

@@ -1,6 +1,6 @@
 // Giving a document its text and building the element index in one pass.
 #include <new>
-#include <vector>
+#include <string>
 
 #include "xml/CXmlDocument.h"
 #include "xml/XmlOpenElements.h"
@@ -10,30 +10,11 @@ namespace {
 
 // Elements closed without an end tag hand their children to their parent.
 // Rewriting each child's parent at once makes a deep run of unended elements
-// quadratic; instead each such element records the element that took its
-// children, and the parents are resolved once after the pass.
-class ParentRedirects {
- public:
-  void Redirect(int from, int to) {
-    if (static_cast<size_t>(from) >= target_.size()) target_.resize(static_cast<size_t>(from) + 1, -1);
-    target_[static_cast<size_t>(from)] = to;
-  }
-  bool Empty() const { return target_.empty(); }
-  int Resolve(int element) {
-    int root = element;
-    while (Next(root) >= 0) root = Next(root);
-    while (Next(element) >= 0) {  // path compression
-      const int next = Next(element);
-      target_[static_cast<size_t>(element)] = root;
-      element = next;
-    }
-    return root;
-  }
-
- private:
-  int Next(int e) const { return static_cast<size_t>(e) < target_.size() ? target_[static_cast<size_t>(e)] : -1; }
-  std::vector<int> target_;
-};
+// quadratic; instead such an element keeps, until the pass ends, the element
+// that took its children in its own firstChild, as ~index (negative: it has
+// no children of its own any more). The parents are resolved once after the
+// pass, and the marks cleared.
+int RedirectMark(int to) { return ~to; }
 
 }  // namespace
 
@@ -100,8 +81,8 @@ bool CXmlDocument::ParseDocumentUnguarded() {
 
 int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
   const int base = Rec(parent).Level();
-  XmlOpenElements open((flags & XDF_IGNORE_CASE) != 0);
-  ParentRedirects redirects;
+  XmlOpenElements open(*elementTable, (flags & XDF_IGNORE_CASE) != 0);
+  bool redirected = false;
   XmlToken token;
   int P = parent;
   int first = 0;
@@ -122,15 +103,19 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
         firstMoved.Clear(XEF_FIRST_CHILD);
         firstMoved.prevSibling = e;
         E.nextSibling = E.firstChild;
-        E.firstChild = 0;
+        E.firstChild = RedirectMark(outer);
         Rec(Rec(outer).firstChild).prevSibling = lastMoved;
-        redirects.Redirect(e, outer);
+        redirected = true;
       }
       if (E.Has(XEF_HOLDS_BAD_TAG)) {
         E.Clear(XEF_HOLDS_BAD_TAG);
         Rec(outer).Set(XEF_HOLDS_BAD_TAG);
       }
-      AppendResultEntry(&resultText, u"unended_start_tag", open.TopName().c_str(), 0, E.start, offset2);
+      if (resultText.size() < kResultTextLimit) {
+        const std::u16string name(cursor.text + open.NameStartAt(open.Depth()),
+                                  static_cast<size_t>(open.NameLengthAt(cursor.text, open.Depth())));
+        AppendResultEntry(&resultText, u"unended_start_tag", name.c_str(), 0, E.start, offset2);
+      }
       P = outer;
       open.Pop();
     }
@@ -159,7 +144,7 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
       r.startTagLength = token.length;
       r.length = token.length;
       if (!(token.tokenFlags & XTF_EMPTY_ELEMENT)) {
-        open.Push(n, cursor.text + cursor.tokenStart, cursor.TokenLength());
+        open.Push(n);
         P = n;
       }
     } else if (kind == XTK_END_TAG) {
@@ -184,12 +169,25 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
       token.errors.clear();
     }
   }
+  open.ForgetIndex();  // no end tag follows
   closeUnended(0, static_cast<int>(documentText.size()));  // read-file mode may have grown it
-  if (first != 0 && !redirects.Empty()) {
-    for (int i = first; i < nextFreeIndex; ++i) {
-      XmlElementRecord& r = Rec(i);
-      r.parent = redirects.Resolve(r.parent);
-    }
-  }
+  if (redirected) ResolveRedirectedParents(first);
   return first;
+}
+
+void CXmlDocument::ResolveRedirectedParents(int first) {
+  auto resolve = [this](int element) {
+    int root = element;
+    while (Rec(root).firstChild < 0) root = ~Rec(root).firstChild;
+    while (element != root) {  // path compression
+      const int next = ~Rec(element).firstChild;
+      Rec(element).firstChild = RedirectMark(root);
+      element = next;
+    }
+    return root;
+  };
+  for (int i = first; i < nextFreeIndex; ++i) Rec(i).parent = resolve(Rec(i).parent);
+  for (int i = first; i < nextFreeIndex; ++i) {
+    if (Rec(i).firstChild < 0) Rec(i).firstChild = 0;
+  }
 }

@@ -73,7 +73,7 @@ bool CXmlDocument::AddElement(const char16_t* name, const char16_t* text, std::u
       XmlTokenCursor cursor(documentText.c_str(), 0, flags);
       cursor.tokenStart = Rec(N).start + 1;
       cursor.tokenEnd = Rec(N).start + L;
-      filePosition->openElements.Open(cursor);
+      filePosition->OpenElement(cursor);
     }
   } else {
     LinkElement(P, A, N);
@@ -255,9 +255,9 @@ int CXmlDocument::FlushBeforeEdit(int before, int removeCount, const std::u16str
   resultText.clear();
   if (filePosition == nullptr || before <= 0) return 0;
   const size_t after = documentText.size() - static_cast<size_t>(removeCount) + insert.size();
-  if (after <= static_cast<size_t>(filePosition->chunkSize) || after <= documentText.capacity()) return 0;
+  if (after <= static_cast<size_t>(filePosition->ChunkSize()) || after <= documentText.capacity()) return 0;
   const bool written = filePosition->FlushText(documentText, before, false);
-  resultText = filePosition->results;
+  resultText = filePosition->Results();
   return written ? before : 0;
 }
 

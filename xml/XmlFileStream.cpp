@@ -85,8 +85,9 @@ int RemoveZeroUnits(Unit* units, int count, XmlFileStream::KeptUnits& kept) {
 
 }  // namespace
 
-bool XmlFileStream::Open(const char16_t* fileName) {
+bool XmlFileStream::Open(const char16_t* fileName, std::uint32_t modeFlags) {
   results.clear();
+  flags = modeFlags;
   const char* mode = (flags & XDF_APPEND_FILE) ? "ab" : (flags & XDF_WRITE_FILE) ? "wb" : "rb";
   if (!file.Open(fileName ? fileName : u"", mode)) return RecordFileError();
   unitSize = 1;
@@ -199,37 +200,36 @@ bool XmlFileStream::ReadUnits(void* buffer) {
   return true;
 }
 
-bool XmlFileStream::HoldBackCut(const void* chunk) {
+void XmlFileStream::HoldBackCut(const void* chunk) {
   // UTF-16 units are in memory order by now, whichever order the file has.
   EncodingConverter converter(unitSize == 2 ? u"UTF-16" : encoding.c_str(), chunk, unitCount);
   int cut = 0;
   if (!converter.FindCutLength(&cut)) {
     AppendResultEntry(&results, u"truncation_error", encoding.empty() ? u"ANSI" : encoding.c_str(),
                       XRF_ENCODING, -1, -1);
-    return true;
+    return;
   }
   const int cutUnits = cut / unitSize;
-  if (cutUnits == 0 || cutUnits > unitCount) return true;
+  if (cutUnits == 0 || cutUnits > unitCount) return;
   // The bytes to give back run from the first unit given back to the end of
   // what was read, zero units removed from among them included.
   const int firstGiven = unitCount - cutUnits;
   int rawIndex = firstGiven;
   if (firstGiven >= kept_.firstMoved) {
-    if (unitCount - firstGiven > KeptUnits::kTail) return true;  // keep the chunk whole
+    if (unitCount - firstGiven > KeptUnits::kTail) return;  // keep the chunk whole
     rawIndex = kept_.rawIndex[static_cast<size_t>(firstGiven) % KeptUnits::kTail];
   }
   // The whole chunk may go back: the next chunk is twice as large.
   const int giveBack = chunkBytes - rawIndex * unitSize;
-  if (giveBack <= 0 || giveBack > chunkBytes) return true;
+  if (giveBack <= 0 || giveBack > chunkBytes) return;
   if (!file.Seek(filePos - giveBack, platform::TextFile::Origin::Begin)) {
     RecordFileError();  // the chunk stays whole
-    return true;
+    return;
   }
   filePos -= giveBack;
   chunkBytes -= giveBack;
   unitCount = firstGiven;
   AppendResultEntry(&results, u"read", nullptr, XRF_UPDATE | XRF_LENGTH, unitCount, -1);
-  return true;
 }
 
 bool XmlFileStream::ReadText(std::u16string& out) {
@@ -330,6 +330,11 @@ bool XmlFileStream::ReadUtf8Text(std::u16string& out, bool more) {
   return true;
 }
 
+bool XmlFileStream::ReadRest(std::u16string& out) {
+  chunkBytes = fileSize - filePos;  // the whole rest is one chunk
+  return ReadText(out);
+}
+
 bool XmlFileStream::ReadNextChunk() {
   if (filePos >= fileSize) return false;
   chunkBytes = (chunkSize & ~3) + 4;
@@ -416,16 +421,14 @@ void XmlFileStream::ExchangeEncoding(std::u16string* callerEncoding) {
 bool ReadDocumentFile(const char16_t* fileName, std::u16string* text, std::u16string* results,
                       std::uint32_t* flags, std::u16string* encoding) {
   XmlFileStream stream;
-  stream.flags = ((flags ? *flags : 0) | XDF_READ_FILE) & ~(XDF_WRITE_FILE | XDF_APPEND_FILE);
-  const bool opened = stream.Open(fileName);
-  if (results) *results = stream.results;
+  const bool opened = stream.Open(fileName, ((flags ? *flags : 0) | XDF_READ_FILE) & ~(XDF_WRITE_FILE | XDF_APPEND_FILE));
+  if (results) *results = stream.Results();
   text->clear();
   if (!opened) return false;
   stream.ExchangeEncoding(encoding);
-  stream.chunkBytes = stream.fileSize - stream.filePos;
-  const bool read = stream.ReadText(*text);
+  const bool read = stream.ReadRest(*text);
   stream.Close();
-  if (results) *results += stream.results;
-  if (flags) *flags = stream.flags;
+  if (results) *results += stream.Results();
+  if (flags) *flags = stream.Flags();
   return read;
 }

@@ -61,9 +61,9 @@ class NodeScanner {
     const char16_t c = text_[p];
     if (c != 0 || cursor_.fileStream == nullptr) return c;
     XmlFileStream& stream = *cursor_.fileStream;
-    while (stream.targetText != nullptr && stream.ReadNextChunk()) {
-      text_ = cursor_.text = stream.targetText->c_str();
-      if (cursor_.textLength >= 0) limit_ = cursor_.textLength = static_cast<int>(stream.targetText->size());
+    while (stream.TargetText() != nullptr && stream.ReadNextChunk()) {
+      text_ = cursor_.text = stream.TargetText()->c_str();
+      if (cursor_.textLength >= 0) limit_ = cursor_.textLength = static_cast<int>(stream.TargetText()->size());
       if (text_[p] != 0) return text_[p];
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "xml/XmlNodeStack.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "xml/XmlFlags.h"
 #include "xml/XmlTokenCursor.h"
@@ -17,26 +18,46 @@ void XmlNodeStackEntry::Reset(int newLink, int newLevel) {
 
 XmlNodeStack::XmlNodeStack() {
   Resize(7);
-  Entry(0).Reset(0, 1);
+  Entry(0) = XmlNodeStackEntry{0, 0, 1, 1, 0, 0, 0, -1, 0, 0};
+  ready_ = 1;
+  names_.push_back(u'\0');  // entry 0's empty name
 }
 
 void XmlNodeStack::Resize(unsigned n) {
-  auto grown = std::make_unique<XmlNodeStackEntry[]>(n);
-  const int keep = std::min(capacity, static_cast<int>(n));
-  for (int i = 0; i < keep; ++i) grown[static_cast<size_t>(i)] = std::move(entries[static_cast<size_t>(i)]);
-  entries = std::move(grown);
+  // Plain records: the new ones stay unset until PushNew hands them out.
+  auto grown = std::make_unique_for_overwrite<XmlNodeStackEntry[]>(n);
+  ready_ = std::min(ready_, static_cast<int>(n));
+  if (ready_ > 0) std::memcpy(grown.get(), entries_.get(), sizeof(XmlNodeStackEntry) * static_cast<size_t>(ready_));
+  entries_ = std::move(grown);
   capacity = static_cast<int>(n);
 }
 
-void XmlNodeStack::Push(const char16_t* name, int length) {
-  if (++top == capacity) Resize(2u * static_cast<unsigned>(capacity));
-  Entry(top).SetName(name, length);
+std::u16string_view XmlNodeStack::Name(int i) const {
+  return std::u16string_view(NameData(i), static_cast<size_t>(Entry(i).nameLength));
+}
+
+// A name that fits where the entry's old one was takes its place; any other
+// goes to the end of the pool.
+void XmlNodeStack::SetName(int i, const char16_t* name, int length) {
+  XmlNodeStackEntry& e = Entry(i);
+  const size_t n = static_cast<size_t>(length);
+  if (length <= e.nameLength) {
+    char16_t* slot = names_.data() + e.nameStart;
+    std::char_traits<char16_t>::copy(slot, name, n);
+    slot[n] = u'\0';
+  } else {
+    e.nameStart = static_cast<int>(names_.size());
+    names_.append(name, n).push_back(u'\0');
+  }
+  e.nameLength = length;
 }
 
 void XmlNodeStack::PushNew(const char16_t* name, int length) {
   if (++used == capacity) Resize(2u * static_cast<unsigned>(capacity));
-  Entry(used).SetName(name, length);
-  Entry(used).owner = base;
+  // used only grows: the entry is a fresh one, its name goes to the pool's end.
+  Entry(used) = XmlNodeStackEntry{0, -1, 1, 1, base, 0, 0, -1, 0, 0};
+  ready_ = used + 1;
+  SetName(used, name, length);
   top = used;
 }
 
@@ -63,7 +84,7 @@ void XmlNodeStack::UnlinkBucket(XmlNodeStackEntry& e) {
 
 void XmlNodeStack::Open(XmlTokenCursor& cursor) {
   const bool ignoreCase = (cursor.flags & XDF_IGNORE_CASE) != 0;
-  if (top != base && cursor.TokenEquals(Entry(top).name.c_str())) {
+  if (top != base && cursor.TokenEquals(NameData(top))) {
     if (Entry(top).useCount != 0) ++Entry(top).useCount;
     return;
   }
@@ -72,7 +93,7 @@ void XmlNodeStack::Open(XmlTokenCursor& cursor) {
   if (top != base) {
     for (int i = buckets[HashNodeName(name, length, ignoreCase)]; i != 0; i = Entry(i).bucketNext) {
       XmlNodeStackEntry& e = Entry(i);
-      if (e.owner != base || !cursor.TokenEquals(e.name.c_str())) continue;
+      if (e.owner != base || !cursor.TokenEquals(NameData(i))) continue;
       if (e.childLink != 0) Entry(e.childLink).link = e.link;
       if (e.link != 0) Entry(e.link).childLink = e.childLink;
       e.level = Entry(top).level;
@@ -84,7 +105,7 @@ void XmlNodeStack::Open(XmlTokenCursor& cursor) {
   }
   if (top != base && Entry(top).level == 256) {
     XmlNodeStackEntry& e = Entry(top);
-    e.SetName(name, length);
+    SetName(top, name, length);
     e.useCount = 0;
     UnlinkBucket(e);
   } else {

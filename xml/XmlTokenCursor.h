@@ -22,7 +22,7 @@ struct XmlTokenCursor {
   std::uint32_t flags = 0;         // copy of the document flags, plus XCF_QUOTED
   int attrMark = 0;  // FindAttribute: position before the white space ahead of the found name
   int attrGap = 0;   // FindAttribute: length of that white space
-  XmlFileStream* fileStream = nullptr;  // read-file mode only; never set in this program
+  XmlFileStream* fileStream = nullptr;  // read-file mode: extends text at its end; not owned, else null
   // Units of text before its terminating NUL when the caller knows them, or
   // -1; NextNode then tests blocks of units at once up to there.
   int textLength = -1;

@@ -3,7 +3,16 @@
 // runs), and walks the game lists the way the downloader does. Every loader
 // is timed in a fresh child process.
 //
-// Usage: xml_bench [MEGABYTES] [FOLDER]   (defaults: 50, a folder under /tmp)
+// Then the hostile table: inputs of 4 MiB built to cost a parser time or
+// memory (giant tag names full of '[' or '=' with an end tag that closes
+// nothing, floods of unclosed elements and of lone end tags, one tag with
+// 400,000 attributes, open elements that all go into the end-tag index, a
+// giant tag in UTF-16 and in GBK files), each loaded with LoadFile in a
+// freshly started process whose peak resident memory the kernel reports;
+// medians of several runs.
+//
+// Usage: xml_bench [MEGABYTES] [FOLDER] [--hostile-only | --normal-only] [--hostile-mib N]
+//        (defaults: 50, a folder under /tmp, both tables, 4)
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -18,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <pugixml.hpp>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -264,12 +274,175 @@ void PrintRow(const char* peer, const Timing& t, double megabytes, bool walk) {
   std::printf("%s\n", t.outcome.loaded ? "" : "   (not well-formed or failed)");
 }
 
-}  // namespace
+// ---- Hostile inputs --------------------------------------------------------
 
-int main(int argc, char** argv) {
-  const size_t megabytes = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 50;
-  const fs::path folder = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "drowmere-xml-bench";
-  fs::create_directories(folder);
+std::string Repeat(const std::string& unit, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + unit.size());
+  while (text.size() + unit.size() <= bytes) text += unit;
+  return text;
+}
+
+// '<a', a name of the filler up to the size, '>', and an end tag closing nothing.
+std::string GiantTag(size_t bytes, char filler) {
+  return "<a" + std::string(bytes - 8, filler) + "></b>";
+}
+
+std::string ManyAttributes(size_t bytes, int count) {
+  const size_t each = bytes / static_cast<size_t>(count);
+  const std::string attribute = " k=\"" + std::string(each > 5 ? each - 5 : 1, 'v') + "\"";
+  std::string text = "<a";
+  text.reserve(bytes + 16);
+  for (int i = 0; i < count; ++i) text += attribute;
+  if (text.size() + 5 < bytes) text.insert(6, bytes - 5 - text.size(), 'v');  // into the first value
+  return text + "></a>";
+}
+
+// A giant tag whose name mixes Chinese characters with '[', and an end tag
+// closing nothing, as UTF-8 text of about `units` UTF-16 units.
+std::string GiantChineseTag(size_t units) {
+  std::string text = "<游戏";
+  for (size_t n = 3; n + 6 < units; n += 2) text += "[列";
+  return text + "></b>";
+}
+
+// Unclosed elements with distinct names, then an end tag that closes none:
+// the end-tag index holds every name.
+std::string DistinctUnclosedNames(size_t bytes) {
+  std::string text;
+  for (long i = 0; text.size() + 16 < bytes; ++i) text += "<n" + std::to_string(i * 7919 % 1000003) + ">";
+  return text + "</b>";
+}
+
+// Two names growing by one '[' at a time, opened in turn, then an end tag that
+// closes none: the index holds two long chains of names.
+std::string GrowingBracketNames(size_t bytes) {
+  std::string text;
+  for (size_t k = 1; text.size() + 2 * k + 16 < bytes; ++k) {
+    text += "<a" + std::string(k, '[') + "><b" + std::string(k, '[') + ">";
+  }
+  return text + "</c>";
+}
+
+std::string GbkWithDeclaration(const std::string& utf8) {
+  const std::u16string units = platform::Utf8ToUtf16("<?xml version=\"1.0\" encoding=\"gb2312\"?>" + utf8);
+  const int n = platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr);
+  std::string bytes(static_cast<size_t>(n), '\0');
+  platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), bytes.data(), n, nullptr);
+  return bytes;
+}
+
+struct HostileInput {
+  const char* name;
+  std::string file;
+  std::string bytes;
+};
+
+std::vector<HostileInput> HostileInputs(size_t bytes) {
+  std::vector<HostileInput> inputs;
+  inputs.push_back({"giant tag name of '[', end tag closing nothing", "giant-brackets.xml", GiantTag(bytes, '[')});
+  inputs.push_back({"giant tag name of '=', end tag closing nothing", "giant-equals.xml", GiantTag(bytes, '=')});
+  inputs.push_back({"unclosed-element flood (<a> repeated)", "unclosed-flood.xml", Repeat("<a>", bytes)});
+  inputs.push_back({"unclosed-element flood, then an end tag closing nothing", "unclosed-flood-end.xml",
+                    Repeat("<a>", bytes - 4) + "</b>"});
+  inputs.push_back({"for comparison, well-formed: <a/> repeated", "empty-elements.xml", Repeat("<a/>", bytes)});
+  inputs.push_back({"lone end tags (</a> repeated)", "lone-end-tags.xml", Repeat("</a>", bytes)});
+  inputs.push_back({"400,000 attributes on one tag", "attributes.xml", ManyAttributes(bytes, 400000)});
+  inputs.push_back({"index of all open names: distinct unclosed names, end tag closing nothing", "distinct-names.xml",
+                    DistinctUnclosedNames(bytes)});
+  inputs.push_back({"index of all open names: two names growing by '[', end tag closing nothing", "growing-names.xml",
+                    GrowingBracketNames(bytes)});
+  inputs.push_back({"giant Chinese/'[' tag name, UTF-16LE", "giant-utf16le.xml", Utf16LeWithMark(GiantChineseTag(bytes / 2))});
+  // GBK: two bytes per Chinese character, one per '['.
+  inputs.push_back({"giant Chinese/'[' tag name, GBK", "giant-gbk.xml", GbkWithDeclaration(GiantChineseTag(bytes * 2 / 3))});
+  return inputs;
+}
+
+// One LoadFile in a process started afresh (this program, run with
+// --load-once): its load time, and its peak resident set as the kernel
+// counted it (VmHWM of the new program; what the forking parent held before
+// the exec does not count). False when the process could not be run.
+bool LoadInFreshProcess(const fs::path& file, double& seconds, long& peakKiB) {
+  int fds[2];
+  if (::pipe(fds) != 0) return false;
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execl("/proc/self/exe", "xml_bench", "--load-once", file.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  char buffer[64] = {};
+  const ssize_t got = ::read(fds[0], buffer, sizeof buffer - 1);
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got <= 0)
+    return false;
+  return std::sscanf(buffer, "%lf %ld", &seconds, &peakKiB) == 2;
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+int LoadOnce(const char* file) {
+  const std::u16string name = platform::Utf8ToUtf16(file);
+  const auto start = Clock::now();
+  CXmlDocument doc;
+  doc.LoadFile(name.c_str());
+  const double seconds = Since(start);
+  std::printf("%.6f %ld\n", seconds, PeakResidentKiB());
+  std::fflush(stdout);
+  ::_exit(0);  // the document's memory is not returned: the peak is what it was
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void RunHostileTable(const fs::path& folder, size_t mib) {
+  constexpr int kRuns = 5;
+  const size_t bytes = mib << 20;
+  std::printf("\nhostile inputs, LoadFile in a fresh process, median of %d runs\n\n", kRuns);
+  std::printf("| input | size | load time | peak memory | peak ÷ size |\n|---|---|---|---|---|\n");
+  WriteFile(folder / "empty.xml", "");
+  std::vector<HostileInput> inputs = HostileInputs(bytes);
+  inputs.insert(inputs.begin(), {"(an empty file: the process alone)", "empty.xml", ""});
+  for (HostileInput& input : inputs) {
+    const fs::path path = folder / input.file;
+    if (!input.bytes.empty()) WriteFile(path, input.bytes);
+    const double size = static_cast<double>(input.bytes.size()) / (1 << 20);
+    std::string().swap(input.bytes);
+    std::vector<double> times;
+    std::vector<long> peaks;
+    for (int run = 0; run < kRuns; ++run) {
+      double seconds = 0;
+      long peak = 0;
+      if (!LoadInFreshProcess(path, seconds, peak)) {
+        std::fprintf(stderr, "%s: the loading process failed\n", input.name);
+        break;
+      }
+      times.push_back(seconds);
+      peaks.push_back(peak);
+    }
+    if (times.empty()) continue;
+    const double peakMiB = static_cast<double>(Median(peaks)) / 1024;
+    std::printf("| %s | %.2f MiB | %.3f s | %.1f MiB | %s |\n", input.name, size, Median(times), peakMiB,
+                size > 0 ? (std::to_string(static_cast<int>(peakMiB / size + 0.5)) + "×").c_str() : "");
+  }
+}
+
+void RunNormalTable(const fs::path& folder, size_t megabytes) {
   const size_t bytes = megabytes << 20;
 
   std::printf("generating documents of about %zu MB in %s\n", megabytes, folder.c_str());
@@ -309,5 +482,27 @@ int main(int argc, char** argv) {
     }
   }
   xmlCleanupParser();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return LoadOnce(argv[2]);
+  std::vector<std::string> positional;
+  bool normal = true;
+  bool hostile = true;
+  size_t hostileMib = 4;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--hostile-only") == 0) normal = false;
+    else if (std::strcmp(argv[i], "--normal-only") == 0) hostile = false;
+    else if (std::strcmp(argv[i], "--hostile-mib") == 0 && i + 1 < argc) hostileMib = static_cast<size_t>(std::atol(argv[++i]));
+    else positional.push_back(argv[i]);
+  }
+  const size_t megabytes = positional.size() > 0 ? static_cast<size_t>(std::atol(positional[0].c_str())) : 50;
+  const fs::path folder =
+      positional.size() > 1 ? fs::path(positional[1]) : fs::temp_directory_path() / "drowmere-xml-bench";
+  fs::create_directories(folder);
+  if (normal) RunNormalTable(folder, megabytes);
+  if (hostile) RunHostileTable(folder, hostileMib);
   return 0;
 }

@@ -45,8 +45,7 @@ class FileRoundTripTest : public ::testing::Test {
 void WriteInPieces(const std::u16string& name, std::uint32_t encodingFlags, const std::u16string& text,
                    size_t pieceLength, size_t appendFrom = 0) {
   XmlFileStream stream;
-  stream.flags = XDF_WRITE_FILE | encodingFlags;
-  ASSERT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
+  ASSERT_TRUE(stream.Open(name.c_str(), XDF_WRITE_FILE | encodingFlags)) << U8(stream.Results());
   std::u16string pending;
   for (size_t at = 0, length = pieceLength; at < text.size(); at += length) {
     // Markup is flushed between tags, never inside a surrogate pair.
@@ -55,12 +54,11 @@ void WriteInPieces(const std::u16string& name, std::uint32_t encodingFlags, cons
     if (appendFrom != 0 && at <= appendFrom && appendFrom < at + length) {
       ASSERT_TRUE(stream.FlushText(pending, -1, true));
       ASSERT_TRUE(stream.Close());
-      stream.flags = XDF_WRITE_FILE | XDF_APPEND_FILE | encodingFlags;
-      ASSERT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
-      EXPECT_EQ(stream.filePos, stream.fileSize);
+      ASSERT_TRUE(stream.Open(name.c_str(), XDF_WRITE_FILE | XDF_APPEND_FILE | encodingFlags)) << U8(stream.Results());
+      EXPECT_EQ(stream.FilePos(), stream.FileSize());
     }
     pending += text.substr(at, length);
-    ASSERT_TRUE(stream.FlushText(pending, -1, false)) << U8(stream.results);
+    ASSERT_TRUE(stream.FlushText(pending, -1, false)) << U8(stream.Results());
     EXPECT_TRUE(pending.empty());
   }
   EXPECT_TRUE(stream.FlushText(pending, -1, true));
@@ -76,13 +74,11 @@ struct ReadBack {
 
 ReadBack ReadInChunks(const std::u16string& name) {
   ReadBack back;
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  EXPECT_TRUE(stream.Open(name.c_str())) << U8(stream.results);
-  stream.targetText = &back.text;
+  XmlFileStream stream(&back.text);
+  EXPECT_TRUE(stream.Open(name.c_str(), XDF_READ_FILE)) << U8(stream.Results());
   while (stream.ReadNextChunk()) {
-    if (++back.chunks == 1) back.firstChunkEnd = stream.filePos;
-    back.results += stream.results;
+    if (++back.chunks == 1) back.firstChunkEnd = stream.FilePos();
+    back.results += stream.Results();
   }
   EXPECT_TRUE(stream.Close());
   return back;
@@ -145,16 +141,14 @@ TEST_F(FileRoundTripTest, TokenizerReadsOnAcrossChunks) {
   XmlTokenCursor whole(text.c_str(), 0, 0);
   const std::vector<int> expected = kinds(whole);
 
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  ASSERT_TRUE(stream.Open(Path("tokens.xml").c_str()));
   std::u16string grown;
-  stream.targetText = &grown;
+  XmlFileStream stream(&grown);
+  ASSERT_TRUE(stream.Open(Path("tokens.xml").c_str(), XDF_READ_FILE));
   XmlTokenCursor cursor(grown.c_str(), 0, 0);
   cursor.fileStream = &stream;
   EXPECT_EQ(kinds(cursor), expected);
   EXPECT_TRUE(grown == text);
-  EXPECT_GT(stream.chunkSize, 4 * XmlFileStream::kInitialChunkSize);  // several chunks were read
+  EXPECT_GT(stream.ChunkSize(), 4 * XmlFileStream::kInitialChunkSize);  // several chunks were read
 }
 
 // A document in write-file mode sends its text to the file as it grows; read
@@ -277,58 +271,53 @@ TEST_F(FileRoundTripTest, BytesOnDiskFollowTheEncoding) {
 
 TEST_F(FileRoundTripTest, WriteResultsAndLoss) {
   XmlFileStream stream;
-  stream.flags = XDF_WRITE_FILE;
-  ASSERT_TRUE(stream.Open(Path("loss.xml").c_str()));
-  EXPECT_TRUE(stream.results.empty());
+  ASSERT_TRUE(stream.Open(Path("loss.xml").c_str(), XDF_WRITE_FILE));
+  EXPECT_TRUE(stream.Results().empty());
   std::u16string text = u"<?xml version='1.0' encoding='gb2312'?><a>中😀</a>";
   ASSERT_TRUE(stream.FlushText(text, -1, true));
-  EXPECT_EQ(U8(stream.results),
+  EXPECT_EQ(U8(stream.Results()),
             "<converted_from encoding=\"UTF-16\" length=\"49\"/><conversion_loss/>"
             "<write encoding=\"gb2312\" length=\"49\"/>");
   ASSERT_TRUE(stream.WriteText(u"", 0));
-  EXPECT_EQ(U8(stream.results), "<write encoding=\"gb2312\" length=\"0\"/>");
+  EXPECT_EQ(U8(stream.Results()), "<write encoding=\"gb2312\" length=\"0\"/>");
   EXPECT_TRUE(stream.Close());
   EXPECT_FALSE(stream.Close());
-  EXPECT_EQ(stream.flags & (XDF_READ_FILE | XDF_WRITE_FILE | XDF_APPEND_FILE), 0u);
+  EXPECT_EQ(stream.Flags() & (XDF_READ_FILE | XDF_WRITE_FILE | XDF_APPEND_FILE), 0u);
   EXPECT_EQ(Bytes("loss.xml"), "<?xml version='1.0' encoding='gb2312'?><a>\xD6\xD0?</a>");
 
   XmlFileStream be;
-  be.flags = XDF_WRITE_FILE | XDF_UTF16BE;
-  ASSERT_TRUE(be.Open(Path("be.xml").c_str()));
-  EXPECT_EQ(U8(be.results), "<bom/>");
+  ASSERT_TRUE(be.Open(Path("be.xml").c_str(), XDF_WRITE_FILE | XDF_UTF16BE));
+  EXPECT_EQ(U8(be.Results()), "<bom/>");
   ASSERT_TRUE(be.WriteText(u"<a/>", 2));
-  EXPECT_EQ(U8(be.results), "<endian_swap/><write encoding=\"UTF-16BE\" length=\"2\"/>");
+  EXPECT_EQ(U8(be.Results()), "<endian_swap/><write encoding=\"UTF-16BE\" length=\"2\"/>");
 }
 
 TEST_F(FileRoundTripTest, UnconvertibleTextIsKept) {
   XmlFileStream stream;
-  stream.flags = XDF_WRITE_FILE;
-  ASSERT_TRUE(stream.Open(Path("iscii.xml").c_str()));
+  ASSERT_TRUE(stream.Open(Path("iscii.xml").c_str(), XDF_WRITE_FILE));
   std::u16string text = u"<?xml version='1.0' encoding='x-iscii-de'?><a/>";
   EXPECT_FALSE(stream.FlushText(text, -1, false));
   EXPECT_FALSE(text.empty());
-  EXPECT_NE(stream.results.find(u"<file_error"), std::u16string::npos) << U8(stream.results);
-  EXPECT_EQ(stream.filePos, 0);
+  EXPECT_NE(stream.Results().find(u"<file_error"), std::u16string::npos) << U8(stream.Results());
+  EXPECT_EQ(stream.FilePos(), 0);
 }
 
 TEST_F(FileRoundTripTest, FullDiskKeepsTheTextAndReportsTheError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   XmlFileStream stream;
-  stream.flags = XDF_WRITE_FILE;
-  ASSERT_TRUE(stream.Open(u"/dev/full"));
+  ASSERT_TRUE(stream.Open(u"/dev/full", XDF_WRITE_FILE));
   std::u16string text = u"<a>" + std::u16string(20000, u'x') + u"</a>";
   EXPECT_FALSE(stream.FlushText(text, -1, true));
   EXPECT_EQ(text.size(), 20007u);
-  EXPECT_EQ(stream.filePos, 0);
-  EXPECT_NE(stream.results.find(u"n=\"112\""), std::u16string::npos) << U8(stream.results);
-  EXPECT_NE(stream.results.find(u"磁盘空间不足"), std::u16string::npos);
+  EXPECT_EQ(stream.FilePos(), 0);
+  EXPECT_NE(stream.Results().find(u"n=\"112\""), std::u16string::npos) << U8(stream.Results());
+  EXPECT_NE(stream.Results().find(u"磁盘空间不足"), std::u16string::npos);
 }
 
 TEST_F(FileRoundTripTest, DestroyingAnOpenStreamClosesIt) {
   {
     XmlFileStream stream;
-    stream.flags = XDF_WRITE_FILE;
-    ASSERT_TRUE(stream.Open(Path("open.xml").c_str()));
+    ASSERT_TRUE(stream.Open(Path("open.xml").c_str(), XDF_WRITE_FILE));
     std::u16string text = u"<a/>";
     ASSERT_TRUE(stream.FlushText(text, -1, false));
   }
@@ -337,15 +326,13 @@ TEST_F(FileRoundTripTest, DestroyingAnOpenStreamClosesIt) {
 
 TEST_F(FileRoundTripTest, ReadingPastTheEndAndEmptyFiles) {
   WriteInPieces(Path("small.xml"), 0, u"<a>中</a>", 100);
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  ASSERT_TRUE(stream.Open(Path("small.xml").c_str()));
   std::u16string target;
-  stream.targetText = &target;
+  XmlFileStream stream(&target);
+  ASSERT_TRUE(stream.Open(Path("small.xml").c_str(), XDF_READ_FILE));
   EXPECT_TRUE(stream.ReadNextChunk());
   EXPECT_FALSE(stream.ReadNextChunk());
   EXPECT_EQ(U8(target), "<a>中</a>");
-  EXPECT_EQ(U8(stream.results), "<read encoding=\"UTF-8\" length=\"10\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>");
+  EXPECT_EQ(U8(stream.Results()), "<read encoding=\"UTF-8\" length=\"10\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>");
 }
 
 }  // namespace

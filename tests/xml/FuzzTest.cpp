@@ -61,13 +61,10 @@ void CheckInput(const std::string& bytes, const std::string& path, CXmlDocument&
 
   // The chunked read ends; in UTF-8 its chunks, cut wherever they fall,
   // join to the text of the whole-file read.
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  ASSERT_TRUE(stream.Open(name.c_str()));
-  const bool utf8FromOpen = stream.encoding == u"UTF-8" && stream.unitSize == 1;
   std::u16string chunked;
-  stream.targetText = &chunked;
-  stream.chunkSize = 4;
+  XmlFileStream stream(&chunked, 4);  // many small chunks, each cut where it falls
+  ASSERT_TRUE(stream.Open(name.c_str(), XDF_READ_FILE));
+  const bool utf8FromOpen = stream.Encoding() == u"UTF-8" && stream.UnitSize() == 1;
   int chunks = 0;
   while (stream.ReadNextChunk()) ASSERT_LT(++chunks, 64);
   stream.Close();

@@ -38,7 +38,7 @@ std::u16string Name(int i) {
       chainOf[static_cast<size_t>(i)] = b;
       if (e.bucket != b) return ::testing::AssertionFailure() << "entry " << i << " on chain " << b << " says " << e.bucket;
       if (e.bucketPrev != previous) return ::testing::AssertionFailure() << "entry " << i << ": wrong back link";
-      if (HashNodeName(e.name.data(), static_cast<int>(e.name.size()), false) != b)
+      if (HashNodeName(stack.Name(i).data(), static_cast<int>(stack.Name(i).size()), false) != b)
         return ::testing::AssertionFailure() << "entry " << i << " hashes elsewhere than chain " << b;
       previous = i;
     }
@@ -91,7 +91,7 @@ TEST(NodeStack, AtTheLevelCapTheRenamedTopJoinsItsBucket) {
   OpenName(stack, u"capped");
   EXPECT_EQ(stack.top, 5);
   EXPECT_EQ(stack.used, 256);
-  EXPECT_EQ(stack.Entry(5).name, u"capped");
+  EXPECT_EQ(stack.Name(5), u"capped");
   EXPECT_EQ(stack.Entry(5).useCount, 0);
   EXPECT_EQ(stack.Entry(5).bucket, HashNodeName(u"capped", 6, false));
   EXPECT_EQ(stack.Entry(256).bucket, HashNodeName(u"e256", 4, false));
@@ -103,6 +103,14 @@ TEST(NodeStack, AtTheLevelCapTheRenamedTopJoinsItsBucket) {
   OpenName(stack, u"capped");
   EXPECT_EQ(stack.top, 5);
   EXPECT_EQ(stack.used, 256);
+  EXPECT_TRUE(BucketsAreConsistent(stack));
+
+  // A shorter name takes the old one's place in the name pool; no other name moves.
+  OpenName(stack, u"x");
+  EXPECT_EQ(stack.top, 5);
+  EXPECT_EQ(stack.Name(5), u"x");
+  EXPECT_EQ(stack.Name(256), u"e256");
+  EXPECT_EQ(stack.Name(6), u"e6");
   EXPECT_TRUE(BucketsAreConsistent(stack));
 }
 

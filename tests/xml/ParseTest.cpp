@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -196,9 +195,9 @@ TEST(Parse, DeepNestingSaturatesTheLevel) {
   EXPECT_TRUE(IndexIsConsistent(doc));
 }
 
-// Hostile inputs of about 400 KB must stay linear. The bound is generous so
-// that slow builds pass; a quadratic parse takes far longer.
-TEST(Parse, HostileInputsStayLinear) {
+// Hostile inputs of about 400 KB are indexed whole. (Their time and memory
+// are measured by bench/xml, not here.)
+TEST(Parse, HostileInputsAreIndexed) {
   struct Case {
     const char* name;
     std::u16string text;
@@ -211,13 +210,39 @@ TEST(Parse, HostileInputsStayLinear) {
       {"a long name with many cut points", u"<a" + Repeat(u"[", 200000) + u">" + Repeat(u"</a>", 20000)},
   };
   for (Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
     CXmlDocument doc(c.text.c_str());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 10.0) << c.name;
     EXPECT_LT(doc.ResultText().size(), 2 * kResultTextLimit) << c.name;
     EXPECT_FALSE(doc.HasValidRoot()) << c.name;
     EXPECT_TRUE(IndexIsConsistent(doc)) << c.name;
+  }
+}
+
+// An end tag below the top entry is found through the index: a long name is
+// closed by its first characters when the name goes on with '=', '[' or ']'
+// after them, and not when it goes on with anything else.
+TEST(Parse, EndTagsCutFromLongNames) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    std::u16string endTag;
+    bool closesTheLongName;
+  } cases[] = {
+      {"cut inside a run of '['", u"<a" + Repeat(u"[", 100000) + u">", u"a[[", true},
+      {"cut before a '['", u"<a" + Repeat(u"[x", 50000) + u">", u"a[x", true},
+      {"cut before a letter", u"<a" + Repeat(u"[x", 50000) + u">", u"a[x[", false},
+      {"cut before a '='", u"<a" + Repeat(u"x=", 50000) + u">", u"ax=x", true},
+      {"the whole name and one more", u"<a" + Repeat(u"=", 1000) + u">", u"a" + Repeat(u"=", 1001), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string endTag = u"</" + c.endTag + u">";
+    const std::u16string text = c.text + u"<b>" + endTag;
+    CXmlDocument doc(text.c_str());
+    EXPECT_EQ(doc.Element(1).endTagLength, c.closesTheLongName ? static_cast<int>(endTag.size()) : 0);
+    EXPECT_EQ(doc.Element(1).length, c.closesTheLongName ? static_cast<int>(text.size()) : doc.Element(1).startTagLength);
+    EXPECT_TRUE(doc.Element(2).Has(XEF_NO_END_TAG));
+    EXPECT_EQ(doc.ResultText().find(u"<lone_end_tag") == std::u16string::npos, c.closesTheLongName);
+    EXPECT_TRUE(IndexIsConsistent(doc));
   }
 }
 
@@ -245,12 +270,9 @@ TEST(Parse, NextNodeReadsOnFromAFileStream) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
 
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  ASSERT_TRUE(stream.Open(xmltest::U16(path).c_str()));
   std::u16string text;
-  stream.targetText = &text;
-  stream.chunkSize = 7;
+  XmlFileStream stream(&text, 7);
+  ASSERT_TRUE(stream.Open(xmltest::U16(path).c_str(), XDF_READ_FILE));
   XmlTokenCursor chunked(text.c_str(), 0, 0);
   chunked.fileStream = &stream;
   const std::u16string whole = xmltest::U16(bytes);

@@ -43,13 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   doc.LoadFile(u"/nonexistent/list.xml");  // a failed reload of a used document
   Check(doc);
 
-  XmlFileStream stream;
-  stream.flags = XDF_READ_FILE;
-  if (stream.Open(name.c_str())) {
-    const bool utf8FromOpen = stream.encoding == u"UTF-8" && stream.unitSize == 1;
-    std::u16string text;
-    stream.targetText = &text;
-    stream.chunkSize = 4;  // many small chunks, each cut where it falls
+  std::u16string text;
+  XmlFileStream stream(&text, 4);  // many small chunks, each cut where it falls
+  if (stream.Open(name.c_str(), XDF_READ_FILE)) {
+    const bool utf8FromOpen = stream.Encoding() == u"UTF-8" && stream.UnitSize() == 1;
     int chunks = 0;
     while (stream.ReadNextChunk()) {
       if (++chunks > 64) std::abort();  // chunks double: the file must be done by now
