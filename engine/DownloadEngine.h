@@ -29,12 +29,15 @@ extern TorrentName g_torrentName;
 
 // Runs one download on the calling (worker) thread: sets up the session, adds
 // the torrent at torrentPath with its fast-resume file, posts
-// WM_DOWNLOAD_STATUS every 500 ms until the task is finished or a stop is
-// requested, writes the fast-resume files and closes the session. False when
-// the torrent could not be added (nothing posted); true after a full run.
+// WM_DOWNLOAD_STATUS every 500 ms until the task is finished (noticed at
+// once, its record posted then) or a stop is requested, writes the newest
+// fast-resume data of each task once, empties the task table and closes the
+// session. False when the torrent could not be added (nothing posted); true
+// after a full run.
 bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view saveFolder, int taskId);
 
-// Asks a running download to stop at its next pass. UI thread.
+// Asks a running download to stop; the status loop wakes for it at once.
+// UI thread (or a signal-handling thread).
 void RequestDownloadStop();
 
 // A snapshot of the task's status; all zero for an unknown task id.
@@ -42,15 +45,19 @@ DownloadStatus GetDownloadStatus(int taskId);
 
 // Pauses a running task (taking it out of automatic management) or hands a
 // paused one back to automatic management, and asks for fast-resume data.
-// False when the task has no live torrent. Any thread (the UI thread calls it
-// while the worker may be closing the session).
+// False when the task has no live torrent, and from the moment the stop
+// phase begins (the stop phase saves the newest state itself). Any thread
+// (the UI thread calls it while the worker may be closing the session).
 bool ToggleTorrentPause(int taskId);
 
 // Reads a whole file of at most 5,000,000 bytes. 0 read, -1 cannot open or
 // size it, -2 larger than the limit, -3 short read or read error.
 int ReadBytesFromFile(const std::string& path, std::vector<char>& bytes);
 
-// Replaces the file with the bytes: written to a temporary file beside it and
-// renamed into place, so readers see the old or the new content, never a
-// mix. 0 written, -1 cannot create, -3 short write or write error.
+// Replaces the file with the bytes: written to a temporary file in the same
+// folder (a short name of its own, ".resume-XXXXXX", whatever the target's
+// length), synced, renamed into place, and the folder synced, so readers see
+// the old or the new content, never a mix. Temporaries that an interrupted
+// earlier write left in the folder are removed first. 0 written, -1 cannot
+// create, -3 short write or write error.
 int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes);

@@ -10,19 +10,24 @@
 
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/fingerprint.hpp>
+#include <libtorrent/posix_disk_io.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/settings_pack.hpp>
-#include <libtorrent/write_resume_data.hpp>
 
 #include "engine/DownloadEngine.h"
 #include "engine/EngineSettings.h"
+#include "engine/ResumeAnswers.h"
+#include "engine/StatusLoopWake.h"
 #include "engine/TorrentTasks.h"
 #include "platform/text/Utf.h"
 
 std::atomic<bool> g_stopDownload{false};
 
-void RequestDownloadStop() { g_stopDownload = true; }
+void RequestDownloadStop() {
+  g_stopDownload = true;
+  g_statusLoopWake.Notify();
+}
 
 namespace {
 
@@ -57,51 +62,58 @@ lt::settings_pack SessionSettings() {
   if (g_listenInterface.empty()) interfaces += ",[::]:" + std::to_string(g_listenPort);
   pack.set_str(lt::settings_pack::listen_interfaces, interfaces);
   pack.set_int(lt::settings_pack::max_retry_port_bind, 10);
+  // Peers are dialled over TCP only. The library's uTP stream starts slowly
+  // and, on a fast path, tops out far below TCP (12-15 MB/s on loopback),
+  // and a dial to a peer that does not speak uTP waits seconds for a time-out
+  // before the TCP attempt. Peers that dial us over uTP are still accepted.
+  pack.set_bool(lt::settings_pack::enable_outgoing_utp, false);
   if (g_settingsHook) g_settingsHook(pack);
   return pack;
 }
 
-void WriteResumeFile(const lt::save_resume_data_alert& alert) {
-  const std::vector<char> bytes = lt::write_resume_data_buf(alert.params);
-  if (bytes.empty()) return;
-  std::string name = alert.params.name;
-  if (const auto info = alert.params.ti) name = info->name();
-  WriteBytesToFile(ResumeFilePath(alert.params.save_path, name), bytes);
+// Takes every notification already queued off the queue, without waiting.
+void DrainQueued(lt::session& session, ResumeAnswers& answers) {
+  std::vector<lt::alert*> alerts;
+  session.pop_alerts(&alerts);
+  for (const lt::alert* a : alerts) answers.Take(a);
 }
 
-// Waits for the answers to every fast-resume request of this session, the
-// pause toggles' included, and writes each in the order the library gave
-// them, so the newest data is the last written. A 30-second wait without any
-// notification gives up on the rest. Returns the text of the first file
-// error met on the way (empty when there was none).
-std::string DrainResumeAnswers(lt::session& session) {
-  std::string fileError;
+// Waits for the answers to the stop phase's own requests. The answers to
+// earlier pause toggles come out first (the library answers in order) and
+// are kept only until a newer one arrives. A 30-second wait without any
+// notification gives up on the rest.
+void AwaitOwnAnswers(lt::session& session, int requests, ResumeAnswers& answers) {
   std::vector<lt::alert*> alerts;
-  while (g_pendingResumeRequests > 0) {
-    if (session.wait_for_alert(std::chrono::seconds(kResumeAlertWaitSeconds)) == nullptr) break;
+  while (requests > 0) {
+    if (session.wait_for_alert(std::chrono::seconds(kResumeAlertWaitSeconds)) == nullptr) return;
     session.pop_alerts(&alerts);
-    for (lt::alert* a : alerts) {
-      if (const auto* saved = lt::alert_cast<lt::save_resume_data_alert>(a)) {
-        --g_pendingResumeRequests;
-        WriteResumeFile(*saved);
-      } else if (lt::alert_cast<lt::save_resume_data_failed_alert>(a)) {
-        --g_pendingResumeRequests;
-      } else if (const auto* failed = lt::alert_cast<lt::file_error_alert>(a); failed && fileError.empty()) {
-        fileError = failed->error.message() + ": " + failed->filename();
-      }
+    for (const lt::alert* a : alerts) requests -= answers.Take(a) ? 1 : 0;
+  }
+}
+
+// Closes the task table to pause toggles, pauses the session, asks every
+// live task for fast-resume data and writes the newest answer of each once.
+// Returns the first file error the library reported.
+std::string StopPhase(lt::session& session) {
+  g_taskTable.BeginStop();
+  session.pause();
+  ResumeAnswers answers;
+  // What piled up during the download goes first, so that the queue has
+  // room for the answers: the library drops notifications it cannot queue.
+  DrainQueued(session, answers);
+  int requests = 0;
+  for (const auto& [id, handle] : g_taskTable.Snapshot()) {
+    try {
+      if (!handle.is_valid() || !handle.torrent_file()) continue;
+      handle.save_resume_data(lt::torrent_handle::flush_disk_cache | lt::torrent_handle::save_info_dict);
+      ++requests;
+    } catch (const std::exception&) {
+      // A stale handle: nothing to save for it.
     }
   }
-  return fileError;
-}
-
-// Pauses the session, asks every live task for fast-resume data and writes
-// the answers. Returns the first file error the library reported.
-std::string StopPhase(lt::session& session) {
-  session.pause();
-  for (const auto& [id, handle] : g_taskTable.Snapshot()) {
-    if (handle.is_valid() && handle.torrent_file()) RequestResumeData(handle);
-  }
-  return DrainResumeAnswers(session);
+  AwaitOwnAnswers(session, requests, answers);
+  answers.WriteFiles();
+  return answers.FileError();
 }
 
 enum class LoopEnd { Finished, Stopped, Failed };
@@ -110,14 +122,15 @@ LoopEnd StatusLoop(int taskId, std::string& error) {
   while (!g_stopDownload) {
     TaskSnapshot snapshot = SnapshotTask(taskId);
     platform::PostToMainWindow({WM_DOWNLOAD_STATUS, snapshot.status});
-    if (snapshot.status.state == 3) return LoopEnd::Finished;
+    if (snapshot.status.state == DownloadState::Finished) return LoopEnd::Finished;
     if (!snapshot.error.empty() || snapshot.writesFailed) {
       // A torrent the library stopped for an error would otherwise look
       // like a live download for ever.
       error = std::move(snapshot.error);
       return LoopEnd::Failed;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kStatusIntervalMs));
+    // Woken early when the torrent finishes or a stop is requested.
+    g_statusLoopWake.WaitUntil(StatusLoopWake::Clock::now() + std::chrono::milliseconds(kStatusIntervalMs));
   }
   return LoopEnd::Stopped;
 }
@@ -127,18 +140,26 @@ LoopEnd StatusLoop(int taskId, std::string& error) {
 bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view saveFolder, int taskId) {
   const std::string torrent = platform::Utf16ToUtf8(torrentPath);
   const std::string folder = platform::Utf16ToUtf8(saveFolder);
-  g_pendingResumeRequests = 0;
+  g_statusLoopWake.Reset();
 
   std::unique_ptr<lt::session> session;
   try {
     lt::session_params params(SessionSettings());  // default plugins and features
+    // Plain reads and writes instead of memory-mapped files: with mapped
+    // files every written page of the payload stays in the process's
+    // resident set, so the memory use grows with the game; here it stays
+    // small whatever the size, and a write error arrives as an error code
+    // rather than a fault in a mapped page.
+    params.disk_io_constructor = lt::posix_disk_io_constructor;
     session = std::make_unique<lt::session>(std::move(params));
   } catch (const std::exception&) {
     return false;
   }
   if (!AddTorrentTask(*session, torrent, folder, g_shareRatio, g_storageMode, g_uploadLimit, g_downloadLimit,
-                      taskId))
+                      taskId)) {
+    g_taskTable.Clear();
     return false;
+  }
 
   std::string error;
   const LoopEnd end = StatusLoop(taskId, error);
@@ -155,6 +176,8 @@ bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view sav
   } else if (end == LoopEnd::Stopped) {
     platform::PostToMainWindow({WM_DOWNLOAD_ABORTED, {}});
   }
+  // No handle of this session may outlive it in the table.
+  g_taskTable.Clear();
   session.reset();
   return true;
 }

@@ -4,11 +4,15 @@
 
 #include "platform/win/MainWindowPost.h"
 
+// What a download is doing, as the status record reports it. The numbers are
+// the values other code stores and compares, so they never change.
+enum class DownloadState : std::int32_t { Other = 0, CheckingFiles = 1, Downloading = 2, Finished = 3 };
+
 struct DownloadStatus {
   int64_t downloadRate = 0;  // bytes per second, payload and protocol together
   int64_t bytesDone = 0;     // bytesTotal times progress, truncated (check progress while checking)
   int64_t bytesTotal = 0;    // total size of the torrent's files
-  int32_t state = 0;         // 0 other, 1 checking files, 2 downloading, 3 finished or seeding
+  DownloadState state = DownloadState::Other;  // Finished covers seeding too
 
   friend bool operator==(const DownloadStatus&, const DownloadStatus&) = default;
 };

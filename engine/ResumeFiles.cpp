@@ -3,8 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/DownloadEngine.h"
@@ -45,6 +50,46 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Temporaries are written beside the target under a short name of their
+// own, so that a target whose name is at the file system's limit still gets
+// one: ".resume-" and six characters from mkstemp.
+constexpr std::string_view kTempPrefix = ".resume-";
+constexpr size_t kTempSuffixLength = 6;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool IsTempSuffix(std::string_view suffix) {
+  if (suffix.size() != kTempSuffixLength) return false;
+  for (char c : suffix)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Removes the temporaries an earlier write left when the program died
+// between creating and renaming one.
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(kTempPrefix) && IsTempSuffix(name.substr(kTempPrefix.size()))) leftovers.emplace_back(name);
+  }
+  for (const std::string& name : leftovers) ::unlinkat(::dirfd(dir.get()), name.c_str(), 0);
+}
+
+// Makes a rename in the folder durable: without it a crash soon after can
+// bring back the old name's content or none at all on some file systems.
+void SyncFolder(const std::string& folder) {
+  FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // Not every file system can sync a folder; the file itself is synced.
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
 }  // namespace
 
 int ReadBytesFromFile(const std::string& path, std::vector<char>& bytes) {
@@ -67,7 +112,9 @@ int ReadBytesFromFile(const std::string& path, std::vector<char>& bytes) {
 int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes) {
   // Written beside the target and renamed over it: a reader sees the old or
   // the new file whole, and a crash mid-write leaves the old file intact.
-  std::string temp = path + ".XXXXXX";
+  const std::string folder = FolderOf(path);
+  RemoveLeftoverTemporaries(folder);
+  std::string temp = folder + "/" + std::string(kTempPrefix) + std::string(kTempSuffixLength, 'X');
   FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.get() < 0) return -1;
   ::fchmod(file.get(), 0644);
@@ -76,6 +123,7 @@ int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes) {
     ::unlink(temp.c_str());
     return -3;
   }
+  SyncFolder(folder);
   return 0;
 }
 

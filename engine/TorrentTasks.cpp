@@ -5,16 +5,17 @@
 #include <memory>
 
 #include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/extensions.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
 #include "engine/DownloadEngine.h"
 #include "engine/EngineSettings.h"
+#include "engine/StatusLoopWake.h"
 
 TaskTable g_taskTable;
 TorrentName g_torrentName;
-std::atomic<int> g_pendingResumeRequests{0};
 
 bool TaskTable::Insert(int taskId, const lt::torrent_handle& handle) {
   std::lock_guard lock(mutex_);
@@ -32,9 +33,22 @@ std::map<int, lt::torrent_handle> TaskTable::Snapshot() const {
   return tasks_;
 }
 
+bool TaskTable::UseForToggle(int taskId, const std::function<bool(const lt::torrent_handle&)>& use) {
+  std::lock_guard lock(mutex_);
+  const auto it = tasks_.find(taskId);
+  if (stopping_ || it == tasks_.end()) return false;
+  return use(it->second);
+}
+
+void TaskTable::BeginStop() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+}
+
 void TaskTable::Clear() {
   std::lock_guard lock(mutex_);
   tasks_.clear();
+  stopping_ = false;
 }
 
 std::string TorrentName::Get() const {
@@ -63,6 +77,16 @@ bool LoadResumeData(const std::string& path, const lt::torrent_info& info, lt::a
   return true;
 }
 
+// Tells the status loop the moment the torrent has all its pieces, so that
+// completion is reported and acted on without waiting out the loop's sleep.
+// Runs on the library's network thread.
+class CompletionWatch final : public lt::torrent_plugin {
+ public:
+  void on_state(lt::torrent_status::state_t state) override {
+    if (state == lt::torrent_status::finished || state == lt::torrent_status::seeding) g_statusLoopWake.Notify();
+  }
+};
+
 void ConfigureTorrent(const lt::torrent_handle& handle, int uploadLimit, int downloadLimit) {
   handle.set_max_connections(g_maxConnections);
   handle.set_max_uploads(-1);
@@ -86,8 +110,14 @@ bool AddTorrentTask(lt::session& session, const std::string& torrentPath, const 
     params.ti = info;
     params.save_path = saveFolder;
     params.storage_mode = static_cast<lt::storage_mode_t>(storageMode);
-    params.flags = (lt::torrent_flags::default_flags | lt::torrent_flags::paused | lt::torrent_flags::auto_managed) &
-                   ~lt::torrent_flags::duplicate_is_error;
+    // Auto-managed but not paused: the session starts it the moment its
+    // files are checked. Added paused, it would wait for the session's next
+    // queue tick (half a second) before it even announced to a tracker. The
+    // queue can still pause it later, as it can any auto-managed torrent.
+    params.flags = (lt::torrent_flags::default_flags | lt::torrent_flags::auto_managed) &
+                   ~(lt::torrent_flags::paused | lt::torrent_flags::duplicate_is_error);
+    params.extensions.push_back(
+        [](const lt::torrent_handle&, lt::client_data_t) { return std::make_shared<CompletionWatch>(); });
     return params;
   };
   lt::add_torrent_params resume;
@@ -112,13 +142,13 @@ bool AddTorrentTask(lt::session& session, const std::string& torrentPath, const 
 
 lt::torrent_handle FindTorrentHandle(int taskId) { return g_taskTable.Find(taskId); }
 
-int MapTorrentState(int libraryState) {
+DownloadState MapTorrentState(int libraryState) {
   switch (libraryState) {
-    case lt::torrent_status::checking_files: return 1;
-    case lt::torrent_status::downloading: return 2;
+    case lt::torrent_status::checking_files: return DownloadState::CheckingFiles;
+    case lt::torrent_status::downloading: return DownloadState::Downloading;
     case lt::torrent_status::finished:
-    case lt::torrent_status::seeding: return 3;
-    default: return 0;
+    case lt::torrent_status::seeding: return DownloadState::Finished;
+    default: return DownloadState::Other;
   }
 }
 
@@ -151,21 +181,9 @@ TaskSnapshot SnapshotTask(int taskId) {
 
 DownloadStatus GetDownloadStatus(int taskId) { return SnapshotTask(taskId).status; }
 
-bool RequestResumeData(const lt::torrent_handle& handle) {
-  // Counted first: the answer may be taken off the queue before
-  // save_resume_data returns.
-  ++g_pendingResumeRequests;
-  try {
-    handle.save_resume_data();
-    return true;
-  } catch (const std::exception&) {
-    --g_pendingResumeRequests;
-    return false;
-  }
-}
+namespace {
 
-bool ToggleTorrentPause(int taskId) {
-  const lt::torrent_handle handle = FindTorrentHandle(taskId);
+bool TogglePause(const lt::torrent_handle& handle) {
   // The worker may be closing the session meanwhile: every handle call can
   // throw then, and the toggle simply did not happen.
   try {
@@ -177,15 +195,21 @@ bool ToggleTorrentPause(int taskId) {
     } else {
       handle.set_flags(lt::torrent_flags::auto_managed);
     }
+    // The answer stays in the library's queue; the stop phase drains it.
+    handle.save_resume_data();
   } catch (const std::exception&) {
     return false;
   }
-  return RequestResumeData(handle);
+  return true;
 }
+
+}  // namespace
+
+bool ToggleTorrentPause(int taskId) { return g_taskTable.UseForToggle(taskId, TogglePause); }
 
 void ResetEngineForTesting() {
   g_taskTable.Clear();
   g_stopDownload = false;
   g_torrentName.Set({});
-  g_pendingResumeRequests = 0;
+  g_statusLoopWake.Reset();
 }

@@ -14,7 +14,9 @@
 #include "engine/DownloadStatus.h"
 
 // Task ids to torrent handles. Inserted by the worker, read from the UI
-// thread; the lock keeps the two apart.
+// thread; the lock keeps the two apart. Once the stop phase has begun the
+// table no longer lends its handles to pause toggles, so no new fast-resume
+// request can come in while the stop phase waits for its answers.
 class TaskTable {
  public:
   // Keeps an existing entry for the id; false then.
@@ -23,18 +25,21 @@ class TaskTable {
   lt::torrent_handle Find(int taskId) const;
   // Copies of every handle in id order.
   std::map<int, lt::torrent_handle> Snapshot() const;
+  // Runs use with the id's handle while holding the table's lock, so that
+  // BeginStop waits for it. False without calling it when the id is absent
+  // or the stop phase has begun; otherwise use's result.
+  bool UseForToggle(int taskId, const std::function<bool(const lt::torrent_handle&)>& use);
+  // From now on UseForToggle refuses. Returns once a running use has ended.
+  void BeginStop();
+  // Forgets every entry and the stop (a run has ended).
   void Clear();
 
  private:
   mutable std::mutex mutex_;
   std::map<int, lt::torrent_handle> tasks_;
+  bool stopping_ = false;
 };
 extern TaskTable g_taskTable;
-
-// Fast-resume requests made and not yet answered in the running session
-// (the pause toggles' and the stop phase's alike). The stop phase waits for
-// all of them, so the newest resume data is the one that ends up on disk.
-extern std::atomic<int> g_pendingResumeRequests;
 
 // Loads the metainfo file and adds the torrent to the session, paused and
 // auto-managed, with its fast-resume file when that is usable, and enters it
@@ -56,19 +61,16 @@ struct TaskSnapshot {
 TaskSnapshot SnapshotTask(int taskId);
 
 // The library's torrent state (0 to 7) as the status record's state.
-int MapTorrentState(int libraryState);
+DownloadState MapTorrentState(int libraryState);
 
 // "<folder>/<name>.resume", backslashes written as slashes, no second
 // separator after a folder that ends with one (or with a drive's colon).
 std::string ResumeFilePath(const std::string& saveFolder, const std::string& torrentName);
 
-// Asks the torrent for fast-resume data and counts the request. False when
-// the handle refused (stale or closing).
-bool RequestResumeData(const lt::torrent_handle& handle);
 
 // Benchmark hook: called with the session's settings before the session is
 // made, to measure what a setting changes. Empty in the program.
 void SetSessionSettingsHook(std::function<void(lt::settings_pack&)> hook);
 
-// Test hook: forgets the tasks, the stop request, the name and the count.
+// Test hook: forgets the tasks, the stop request and the name.
 void ResetEngineForTesting();

@@ -1,11 +1,14 @@
 #!/bin/bash
 # Download benchmark: one local seeder of a generated payload, then the
-# engine's console front end, aria2c and transmission-cli download it in
-# turn, several rounds, with the seeder speaking uTP and TCP (the library's
-# default) and then TCP only. Prints each run's time, MB/s, CPU time and peak
-# memory, checks every copy byte for byte, and ends with the engine's ratio
-# to each peer. Runs inside a private network namespace (nothing leaves
-# 127.0.0.1). Needs root and a Release build:
+# engine (through engine-probe, which also times the first byte after the
+# add), aria2c and transmission-cli download it in turn, several rounds, with
+# the seeder speaking uTP and TCP (the library's default) and then TCP only.
+# Each round also times the physical reference: a plain cat of the payload
+# from the page cache into the folder, the least any client could take.
+# Prints each run's time, MB/s, CPU time and peak memory, checks every copy
+# byte for byte, and ends with the medians, the engine's ratio to each client
+# and every client's ratio to the reference. Runs inside a private network
+# namespace (nothing leaves 127.0.0.1). Needs root and a Release build:
 #   bench/engine/engine_bench.sh [--build DIR] [--mib N] [--rounds N] [--modes "default tcp-only"]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,7 +31,7 @@ if [ -z "${DROWMERE_BENCH_NETNS:-}" ]; then
   exec "$root/tools/netns-run" "$0" --build "$build" --mib "$mib" --rounds "$rounds" --modes "$modes"
 fi
 
-engine=$build/tools/engine-console/drowmere-engine
+engine=$build/bench/engine/engine-probe
 seed=$build/tools/swarm-seed/swarm-seed
 for tool in "$engine" "$seed" aria2c transmission-cli /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool (build with: cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release)" >&2; exit 1; }
@@ -59,6 +62,7 @@ run_client() {  # client torrent folder
   local client=$1 torrent=$2 folder=$3
   case $client in
     engine) "$engine" "$torrent" "$folder" > "$work/engine.log" ;;
+    cat) cat "$payload" > "$folder/game-setup.bin" ;;
     aria2c) aria2c --dir="$folder" --seed-time=0 --enable-dht=false --enable-dht6=false --bt-enable-lpd=false \
               --enable-peer-exchange=false --file-allocation=none --summary-interval=0 \
               --console-log-level=error --quiet=true "$torrent" ;;
@@ -84,21 +88,24 @@ for mode in $modes; do
   torrent=$(awk '/^ready/ {print $3}' "$work/seed.out")
   payload=$work/swarm/seed/game-setup.bin
   for round in $(seq "$rounds"); do
-    for client in engine aria2c transmission; do
+    for client in engine aria2c transmission cat; do
       folder=$work/dl-$client
       tr_port=$((tr_port + 1))
       rm -rf "$folder"; mkdir -p "$folder"
       sync; echo 1 > /proc/sys/vm/drop_caches 2>/dev/null || true
+      [ "$client" = cat ] && cat "$payload" > /dev/null  # the reference reads from the page cache
       start=$(date +%s.%N)
-      /usr/bin/time -f "%U %S %M" -o "$work/time.txt" bash -c "$(declare -f run_client); engine='$engine' work='$work' tr_port=$tr_port run_client $client '$torrent' '$folder'"
+      /usr/bin/time -f "%U %S %M" -o "$work/time.txt" bash -c "$(declare -f run_client); engine='$engine' work='$work' payload='$payload' tr_port=$tr_port run_client $client '$torrent' '$folder'"
       end=$(date +%s.%N)
       read -r user sys rss < "$work/time.txt"
       ok=mismatch
       cmp -s "$payload" "$folder/game-setup.bin" && ok=identical
+      first=-
+      [ "$client" = engine ] && first=$(sed -n 's/.*first byte \([0-9.-]*\) s after the add.*/\1/p' "$work/engine.log")
       awk -v m="$mode" -v c="$client" -v r="$round" -v s="$start" -v e="$end" -v u="$user" -v y="$sys" \
-          -v k="$rss" -v mib="$mib" -v ok="$ok" 'BEGIN {
-        t = e - s; printf "%-9s %-12s round %d  %7.2f s  %7.1f MB/s  cpu %6.2f s  peak %6.1f MiB  %s\n",
-          m, c, r, t, mib * 1.048576 / t, u + y, k / 1024, ok }' | tee -a "$results"
+          -v k="$rss" -v mib="$mib" -v ok="$ok" -v f="${first:--}" 'BEGIN {
+        t = e - s; printf "%-9s %-12s round %d  %7.2f s  %7.1f MB/s  cpu %6.2f s  peak %6.1f MiB  first-byte %s  %s\n",
+          m, c, r, t, mib * 1.048576 / t, u + y, k / 1024, f, ok }' | tee -a "$results"
     done
   done
   exec 3>&-
@@ -106,14 +113,26 @@ for mode in $modes; do
 done
 
 echo
-echo "Means over $rounds rounds of $mib MiB:"
-awk '{ key = $1 " " $2; t[key] += $5; n[key]++; cpu[key] += $10; if ($13 > peak[key]) peak[key] = $13; mode[$1] = 1 }
+echo "Medians over $rounds rounds of $mib MiB (ratios of medians):"
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+for mode in $modes; do
+  for client in engine aria2c transmission cat; do
+    rows=$(awk -v m="$mode" -v c="$client" '$1 == m && $2 == c' "$results")
+    t=$(echo "$rows" | awk '{ print $5 }' | median)
+    cpu=$(echo "$rows" | awk '{ print $10 }' | median)
+    peak=$(echo "$rows" | awk '{ print $13 }' | median)
+    first=$(echo "$rows" | awk '{ print $16 }' | median)
+    echo "$mode $client $t $cpu $peak $first"
+  done
+done > "$work/medians.txt"
+awk '{ key = $1 " " $2; t[key] = $3; cpu[key] = $4; peak[key] = $5; first[key] = $6; order[++n] = key }
   END {
-    for (m in mode) {
-      e = t[m " engine"] / n[m " engine"]
-      for (k in t) if (index(k, m " ") == 1) {
-        split(k, p, " "); mean = t[k] / n[k]
-        printf "%-9s %-12s %7.2f s  cpu %6.2f s  peak %6.1f MiB  engine/peer time %.2f\n", m, p[2], mean, cpu[k] / n[k], peak[k], e / mean
-      }
+    printf "%-9s %-12s %8s %8s %10s %10s %13s %12s %10s\n", "seeder", "client", "time", "cpu", "peak RSS", "first byte",
+      "engine/client", "client/cat", "cpu e/c"
+    for (i = 1; i <= n; i++) {
+      k = order[i]; split(k, p, " "); e = p[1] " engine"; c = p[1] " cat"
+      fb = p[2] == "engine" ? sprintf("%.3f s", first[k]) : "-"
+      printf "%-9s %-12s %6.2f s %6.2f s %6.1f MiB %10s %13.2f %12.2f %10.2f\n", p[1], p[2], t[k], cpu[k], peak[k], fb,
+        t[e] / t[k], t[k] / t[c], (cpu[k] > 0 ? cpu[e] / cpu[k] : 0)
     }
-  }' "$results" | sort
+  }' "$work/medians.txt"

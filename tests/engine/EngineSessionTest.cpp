@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <libtorrent/read_resume_data.hpp>
 
 #include "RecordingReceiver.h"
 #include "TestSwarm.h"
@@ -49,7 +52,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // The first record that shows the download under way again.
 DownloadStatus FirstDownloadingRecord(const RecordingReceiver& receiver) {
   for (const DownloadStatus& s : receiver.Statuses())
-    if (s.state >= 2) return s;
+    if (s.state == DownloadState::Downloading || s.state == DownloadState::Finished) return s;
   return {};
 }
 
@@ -79,7 +82,7 @@ TEST_F(EngineSession, DownloadsWholePayloadWithAnyResumeFile) {
 
     const auto records = receiver.Statuses();
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records.back().state, 3);
+    EXPECT_EQ(records.back().state, DownloadState::Finished);
     EXPECT_EQ(records.back().bytesTotal, swarm.Options().payloadBytes);
     EXPECT_EQ(records.back().bytesDone, records.back().bytesTotal);
     EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
@@ -96,7 +99,7 @@ TEST_F(EngineSession, FilesAlreadyCompleteFinishWithoutDownloading) {
 
   ASSERT_TRUE(Run(swarm.TorrentPath()));
 
-  EXPECT_EQ(receiver.Last().state, 3);
+  EXPECT_EQ(receiver.Last().state, DownloadState::Finished);
   EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
   EXPECT_TRUE(fs::exists(ResumeFile(swarm)));
   EXPECT_EQ(swarm.BytesUploaded(), 0);
@@ -131,7 +134,7 @@ TEST_F(EngineSession, StopMidDownloadSavesProgressAndNextRunContinues) {
 
   EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, 3 * MiB);  // knew its progress from the start
   EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 3 * MiB + MiB / 2);
-  EXPECT_EQ(receiver.Last().state, 3);
+  EXPECT_EQ(receiver.Last().state, DownloadState::Finished);
   EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
   EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
 }
@@ -200,13 +203,14 @@ TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
   ASSERT_TRUE(progressed);
   EXPECT_TRUE(ToggleTorrentPause(0));  // pause for good
   const int64_t doneAtPause = GetDownloadStatus(0).bytesDone;
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_LT(GetDownloadStatus(0).bytesDone, doneAtPause + MiB / 2);  // paused: no more progress
+  ASSERT_TRUE(receiver.WaitForMoreStatuses(3, 60s));
+  EXPECT_LT(receiver.Last().bytesDone, doneAtPause + MiB / 2);  // paused: no more progress
   RequestDownloadStop();
   worker.join();
   ASSERT_TRUE(finished);
   EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
   EXPECT_FALSE(ToggleTorrentPause(0));  // the session is closed
+  EXPECT_TRUE(g_taskTable.Snapshot().empty());  // and its handle is gone with it
 
   // The resume file holds the state of the last toggle, not the first one:
   // the next run fetches only what was missing then.
@@ -215,7 +219,7 @@ TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
   const int64_t uploadedBefore = swarm.BytesUploaded();
   RecordingReceiver second;
   ASSERT_TRUE(Run(swarm.TorrentPath()));
-  EXPECT_EQ(second.Last().state, 3);
+  EXPECT_EQ(second.Last().state, DownloadState::Finished);
   EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 5 * MiB + MiB / 2);
   EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
 }
@@ -241,14 +245,103 @@ TEST_F(EngineSession, DiskErrorEndsTheDownloadAndIsReported) {
   const auto ids = receiver.Ids();
   ASSERT_FALSE(ids.empty());
   EXPECT_EQ(ids.back(), WM_DOWNLOAD_ERROR);
-  if (receiver.Count(WM_DOWNLOAD_ERROR) == 1) {
-    // The library's own words for it, not an empty message.
-    std::u16string text;
-    receiver.ForEach([&](const platform::PostedMessage& m) {
-      if (m.id == WM_DOWNLOAD_ERROR) text = std::any_cast<std::u16string>(m.payload);
-    });
-    EXPECT_FALSE(text.empty());
-  }
+  ASSERT_EQ(receiver.Count(WM_DOWNLOAD_ERROR), 1);
+  // The library's own words for it, not an empty message.
+  std::u16string text;
+  receiver.ForEach([&](const platform::PostedMessage& m) {
+    if (m.id == WM_DOWNLOAD_ERROR) text = std::any_cast<std::u16string>(m.payload);
+  });
+  EXPECT_FALSE(text.empty());
   EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
-  EXPECT_NE(receiver.Last().state, 3);
+  EXPECT_NE(receiver.Last().state, DownloadState::Finished);
 }
+
+TEST_F(EngineSession, StopEndsWhileTogglesKeepComing) {
+  SwarmOptions options;
+  options.payloadBytes = 8 * MiB;
+  options.uploadLimit = 2 * MiB;
+  TestSwarm swarm(root_ / "swarm", options);
+  RecordingReceiver receiver;
+  bool finished = false;
+  std::jthread worker([&] { finished = Run(swarm.TorrentPath()); });
+  struct StopOnExit {
+    ~StopOnExit() { RequestDownloadStop(); }
+  } stopOnExit;
+  ASSERT_TRUE(receiver.WaitForStatus([](const DownloadStatus& s) { return s.bytesDone >= MiB; }, 60s));
+
+  // A toggle every 100 microseconds until one is refused: from the moment
+  // the stop phase begins (or the run has ended) toggles answer false.
+  std::atomic<int> accepted = 0;
+  std::jthread toggler([&] {
+    while (ToggleTorrentPause(0)) {
+      ++accepted;
+      std::this_thread::sleep_for(100us);
+    }
+  });
+  ASSERT_TRUE(receiver.WaitForMoreStatuses(2, 60s));
+  RequestDownloadStop();
+  worker.join();
+  toggler.join();
+
+  ASSERT_TRUE(finished);
+  EXPECT_GT(accepted, 0);
+  EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
+  // One resume file, nothing left beside it, and the library takes it.
+  std::vector<char> bytes;
+  ASSERT_EQ(ReadBytesFromFile(ResumeFile(swarm).string(), bytes), 0);
+  lt::error_code ec;
+  lt::read_resume_data(bytes, ec);
+  EXPECT_FALSE(ec) << ec.message();
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);  // payload and resume file
+}
+
+TEST_F(EngineSession, ResumeFileOfNamesUpToTheLongestTheLibraryKeeps) {
+  // The library cuts a torrent's name to 240 bytes, so the resume file's
+  // name ("<name>.resume") is at most 247 bytes of the 255 a name may have.
+  struct Case {
+    const char* name;
+    std::string torrentName;
+  } cases[] = {
+      {"short", "g"},
+      {"long enough to overflow a temporary named after the resume file", std::string(238, 'a')},
+      {"the longest the library keeps", std::string(240, 'b')},
+      {"multi-byte", [] {
+         std::string s;
+         for (int i = 0; i < 78; ++i) s += "\xe4\xb8\x8b";  // 78 times U+4E0B, 234 bytes
+         return s + ".exe";
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetEngineForTesting();
+    fs::remove_all(folder_);
+    fs::remove_all(root_ / "swarm");
+    fs::create_directories(folder_);
+    SwarmOptions options;
+    options.name = c.torrentName;
+    options.torrentFileName = "game.torrent";
+    options.payloadBytes = 8 * MiB;
+    options.uploadLimit = 2 * MiB;
+    TestSwarm swarm(root_ / "swarm", options);
+    {
+      RecordingReceiver receiver;
+      receiver.onPost = [&](const platform::PostedMessage& m) {
+        if (m.id == WM_DOWNLOAD_STATUS && std::any_cast<const DownloadStatus&>(m.payload).bytesDone >= MiB)
+          RequestDownloadStop();
+      };
+      ASSERT_TRUE(Run(swarm.TorrentPath()));
+      ASSERT_TRUE(fs::exists(ResumeFile(swarm)));
+    }
+    // Written and used: the next run knows its progress from its first
+    // downloading record and fetches only the rest.
+    ResetEngineForTesting();
+    swarm.SetUploadLimit(0);
+    const int64_t uploadedBefore = swarm.BytesUploaded();
+    RecordingReceiver receiver;
+    ASSERT_TRUE(Run(swarm.TorrentPath()));
+    EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, MiB);
+    EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - MiB + MiB / 2);
+    EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+  }
+}
+

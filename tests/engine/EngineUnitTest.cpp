@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/DownloadEngine.h"
+#include "engine/StatusLoopWake.h"
 #include "engine/TorrentTasks.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +86,46 @@ TEST(WriteBytesToFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
+  TempDir dir;
+  // What a write that died before its rename leaves behind, and files that
+  // only look similar and must stay.
+  const char* leftovers[] = {".resume-a1B2c3", ".resume-ZZZZZZ"};
+  const char* strangers[] = {".resume-abc", "game.resume.backup", ".resume-abcdefg"};
+  for (const char* name : leftovers) WriteFile(dir.path() / name, "partial");
+  for (const char* name : strangers) WriteFile(dir.path() / name, "keep");
+  struct Case {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"short", "game.resume"},
+      {"255 bytes, the longest name a file can have", std::string(248, 'n') + ".resume"},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir.path() / c.target;
+    const std::vector<char> bytes{'d', 'e'};
+    ASSERT_EQ(WriteBytesToFile(path.string(), bytes), 0) << c.name;
+    std::vector<char> back;
+    EXPECT_EQ(ReadBytesFromFile(path.string(), back), 0) << c.name;
+    EXPECT_EQ(back, bytes) << c.name;
+  }
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const char* name : strangers) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+}
+
+TEST(StatusLoopWake, NotifiedWaitEndsAtOnceAndConsumesTheNotice) {
+  StatusLoopWake wake;
+  const auto farAway = StatusLoopWake::Clock::now() + std::chrono::hours(1);
+  wake.Notify();  // before anyone waits: the next wait returns at once
+  EXPECT_TRUE(wake.WaitUntil(farAway));
+  EXPECT_FALSE(wake.WaitUntil(StatusLoopWake::Clock::now()));  // consumed
+  wake.Notify();
+  wake.Reset();  // a new run forgets it
+  EXPECT_FALSE(wake.WaitUntil(StatusLoopWake::Clock::now()));
+  std::jthread notifier([&] { wake.Notify(); });  // from another thread
+  EXPECT_TRUE(wake.WaitUntil(farAway));
+}
+
 TEST(WriteBytesToFile, FolderThatDoesNotExist) {
   TempDir dir;
   EXPECT_EQ(WriteBytesToFile((dir.path() / "no" / "x.resume").string(), {'d', 'e'}), -1);
@@ -92,7 +134,8 @@ TEST(WriteBytesToFile, FolderThatDoesNotExist) {
 TEST(GetDownloadStatus, StateMappingAndUnknownTask) {
   // Library states: queued for checking, checking files, metadata, downloading,
   // finished, seeding, allocating, checking resume data.
-  const int expected[8] = {0, 1, 0, 2, 3, 3, 0, 0};
+  using enum DownloadState;
+  const DownloadState expected[8] = {Other, CheckingFiles, Other, Downloading, Finished, Finished, Other, Other};
   for (int state = 0; state < 8; ++state) EXPECT_EQ(MapTorrentState(state), expected[state]) << state;
 
   ResetEngineForTesting();

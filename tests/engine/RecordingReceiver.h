@@ -58,12 +58,25 @@ class RecordingReceiver : public platform::MainWindowReceiver {
       return false;
     });
   }
+  // Waits until `more` further status records have arrived; false after the
+  // time-out.
+  bool WaitForMoreStatuses(size_t more, std::chrono::seconds timeout) {
+    std::unique_lock lock(mutex_);
+    const size_t target = StatusCountLocked() + more;
+    return changed_.wait_for(lock, timeout, [&] { return StatusCountLocked() >= target; });
+  }
   DownloadStatus Last() const {
     const auto records = Statuses();
     return records.empty() ? DownloadStatus{} : records.back();
   }
 
  private:
+  size_t StatusCountLocked() const {
+    size_t n = 0;
+    for (const auto& m : messages_) n += m.id == WM_DOWNLOAD_STATUS;
+    return n;
+  }
+
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<platform::PostedMessage> messages_;

@@ -90,7 +90,7 @@ TestSwarm::TestSwarm(const fs::path& dir, SwarmOptions options) : options_(std::
   const fs::path seedDir = dir / "seed";
   fs::create_directories(seedDir);
   payloadPath_ = seedDir / options_.name;
-  torrentPath_ = dir / (options_.name + ".torrent");
+  torrentPath_ = dir / (options_.torrentFileName.empty() ? options_.name + ".torrent" : options_.torrentFileName);
   WritePayload(payloadPath_, options_.payloadBytes, options_.seed);
   MakeTorrent(payloadPath_, torrentPath_, options_.pieceBytes, tracker_.AnnounceUrl());
 
@@ -101,10 +101,16 @@ TestSwarm::TestSwarm(const fs::path& dir, SwarmOptions options) : options_(std::
   params.flags |= lt::torrent_flags::seed_mode;
   params.flags &= ~(lt::torrent_flags::paused | lt::torrent_flags::auto_managed);
   params.upload_limit = options_.uploadLimit;
-  seeder_->add_torrent(params);
+  const lt::torrent_handle seeding = seeder_->add_torrent(params);
   for (int i = 0; i < 200 && seeder_->listen_port() == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (seeder_->listen_port() == 0) throw std::runtime_error("seeder cannot listen on 127.0.0.1");
+  // A downloader that connects while the torrent is still starting up may
+  // never get its piece list: list the seeder only once it seeds.
+  for (int i = 0; i < 1000 && seeding.status().state != lt::torrent_status::seeding; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (const lt::torrent_status status = seeding.status(); status.state != lt::torrent_status::seeding)
+    throw std::runtime_error("seeder does not start seeding: state " + std::to_string(int(status.state)) + " " + status.errc.message());
   tracker_.SetPeerPorts({SeederPort()});
 }
 

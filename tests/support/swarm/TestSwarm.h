@@ -19,11 +19,13 @@ struct SwarmOptions {
   bool tcpOnly = false;                 // the seeder speaks TCP only (no uTP)
   int uploadLimit = 0;                  // seeder's limit for this torrent, bytes/s, 0: none
   uint64_t seed = 1;                    // of the payload's pseudo-random bytes
+  std::string torrentFileName;          // of the metainfo file; empty: name + ".torrent"
 };
 
 class TestSwarm {
  public:
-  // Writes the payload under dir/seed, the metainfo file as dir/<name>.torrent,
+  // Writes the payload under dir/seed, the metainfo file as dir/<name>.torrent
+  // (or dir/<torrentFileName>),
   // and starts the tracker and the seeder. Throws std::runtime_error.
   TestSwarm(const std::filesystem::path& dir, SwarmOptions options = {});
   ~TestSwarm();
