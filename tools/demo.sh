@@ -1,35 +1,73 @@
 #!/bin/bash
 # The program's main job on a machine with no game servers: installs what is
-# missing, builds, then downloads a demo game (64 MiB by default) from a
-# local swarm with the download engine, printing every status record the
-# engine posts to the main window. Everything runs inside a private network
+# missing, builds, and runs the real program against a local demo of its
+# servers — a game list and the game's metainfo file served through a local
+# HTTP proxy for the program's hosts, and a tracker and a seeder of a
+# generated demo game (64 MiB by default) — all inside a private network
 # namespace, so nothing leaves this machine. Needs root.
 #   tools/demo.sh [MiB]
+# With a display the window opens for you: press "立刻下载", then "开始下载"
+# (the folder offered is the demo's). Without one the program runs under
+# Xvfb: the demo presses both buttons, saves a screenshot of each screen as
+# build/demo-*.png and waits for the download. Either way the status texts
+# are printed as they change, and the demo ends by comparing the download
+# with the seeded game byte for byte. A display reached over the network
+# (ssh -X) cannot be used from the private namespace: unset DISPLAY then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mib=${1:-64}
+build=${DROWMERE_BUILD_DIR:-build}
 if [ -z "${DROWMERE_DEMO_NETNS:-}" ]; then
   ./tools/install-deps.sh
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j "$(nproc)" --target drowmere-engine swarm-seed
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" -j "$(nproc)" --target drowmere demo-servers
   export DROWMERE_DEMO_NETNS=1
+  # The user's X authority stays reachable when HOME changes below.
+  [ -n "${DISPLAY:-}" ] && export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
   exec ./tools/netns-run "$0" "$mib"
 fi
 
 work=$(mktemp -d /tmp/drowmere-demo.XXXXXX)
-mkfifo "$work/seed.in"
-./build/tools/swarm-seed/swarm-seed --dir "$work/server" --mib "$mib" --name "Drowmere-Setup.bin" \
-  < "$work/seed.in" > "$work/seed.out" &
-exec 3> "$work/seed.in"
+mkfifo "$work/servers.in"
+# The seeder sends at most 16 MiB/s, so that the progress can be watched.
+./$build/tools/demo/demo-servers --dir "$work/servers" --mib "$mib" --upload-kib 16384 \
+  < "$work/servers.in" > "$work/servers.out" &
+exec 3> "$work/servers.in"
 trap 'exec 3>&-; wait; rm -rf "$work"' EXIT
-for _ in $(seq 600); do grep -q '^ready' "$work/seed.out" && break; sleep 0.1; done
-torrent=$(awk '/^ready/ {print $3}' "$work/seed.out")
-mkdir -p "$work/Drowmere"
-echo "Downloading $(basename "$torrent") into $work/Drowmere"
-./build/tools/engine-console/drowmere-engine "$torrent" "$work/Drowmere"
-if cmp -s "$work/server/seed/Drowmere-Setup.bin" "$work/Drowmere/Drowmere-Setup.bin"; then
-  echo "Download complete: the copy is identical to the seeded file; fast-resume data saved as $(ls "$work/Drowmere" | grep resume)"
+for _ in $(seq 1200); do grep -q '^ready' "$work/servers.out" && break; sleep 0.1; done
+grep -q '^ready' "$work/servers.out" || { echo "demo: the demo servers did not start" >&2; exit 1; }
+read -r _ proxy payload < "$work/servers.out"
+
+# The program reaches its two hosts through the local proxy; the folder it
+# offers first is $HOME/Drowmere.
+export http_proxy=$proxy
+unset https_proxy no_proxy NO_PROXY
+export HOME=$work/home
+mkdir -p "$HOME"
+folder=$HOME/Drowmere
+export DROWMERE_TRACE_STATUS=1
+trace=$work/trace.log
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: the window is open. Press 立刻下载, then 开始下载 with the folder offered ($folder);"
+  echo "demo: close the program when the download is complete."
+  "./$build/app/drowmere" 2> >(tee "$trace" >&2) || true
 else
-  echo "Download incomplete" >&2
+  # Pixels of the buttons' centres in the window, which opens at (0, 0):
+  # "立刻下载" is 212 by 72 at (366, 369), "开始下载" 145 by 50 at (396, 423).
+  shots=$PWD/$build
+  finish_wait=$((15 + mib / 4))
+  echo "demo: running the program under Xvfb; screenshots go to $shots/demo-*.png"
+  ./tools/run-window.sh --steps "wait:2 shot:$shots/demo-1-start.png click:472,405 wait:1
+      shot:$shots/demo-2-folder.png click:468,448 wait:2 shot:$shots/demo-3-progress.png
+      wait:$finish_wait shot:$shots/demo-4-finished.png" "$build/app/drowmere" 2> >(tee "$trace" >&2)
+fi
+sleep 0.3  # the trace's last lines
+
+copy=$folder/$(basename "$payload")
+if grep -q '^status: 下载完成' "$trace" && cmp -s "$payload" "$copy"; then
+  echo "demo: download complete; $copy is identical to the seeded game"
+else
+  echo "demo: the download did not complete (see the status lines above)" >&2
   exit 1
 fi

@@ -1,0 +1,111 @@
+#pragma once
+// The main dialog on Qt's offscreen platform for the download tests: the
+// window layer's application, a scripted shell, a temporary folder, and
+// helpers that pump the UI thread while a worker runs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/Ctavek_BTDownloadDlg.h"
+#include "platform/text/Utf.h"
+#include "platform/win/Application.h"
+#include "platform/win/ScriptedShell.h"
+
+namespace downloadtest {
+
+namespace fs = std::filesystem;
+
+inline std::u16string U16(const fs::path& path) { return platform::Utf8ToUtf16(path.string()); }
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs the UI thread's events until done() holds. A generous bound keeps a
+// broken build from hanging CI; it is not a measure of speed.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(180)) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+class MainDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "main-dialog-XXXXXX").string();
+    root = mkdtemp(pattern.data());
+    platform::win::SetShell(&shell);
+    dialog = std::make_unique<Ctavek_BTDownloadDlg>(nullptr);
+    dialog->adListUrl.clear();  // no advertisement fetch
+    application.SetMainWindow(dialog.get());
+    ASSERT_TRUE(dialog->Create(nullptr));
+    dialog->ShowWindow(platform::win::ShowCommand::Show);
+    dialog->OnDownloadNow();  // the folder screen
+  }
+  void TearDown() override {
+    application.SetMainWindow(nullptr);
+    dialog.reset();
+    platform::win::SetShell(nullptr);
+    fs::remove_all(root);
+  }
+
+  // Presses "开始下载" with folder typed in the edit; the worker, when one
+  // starts, runs on a thread of the test while the UI thread is pumped
+  // until it ends. True when a worker ran.
+  bool StartAndWait(const fs::path& folder) {
+    std::atomic<bool> finished{false};
+    std::thread worker;
+    dialog->workerStarter = [&](Ctavek_BTDownloadDlg& d) {
+      worker = std::thread([&] {
+        d.DownloadWorker();
+        finished = true;
+      });
+    };
+    dialog->folderEdit.SetWindowText(U16(folder));
+    dialog->OnCommand(Ctavek_BTDownloadDlg::kStartId, platform::win::BN_CLICKED);
+    if (!worker.joinable()) return false;
+    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }));
+    worker.join();
+    return true;
+  }
+
+  bool OnFolderScreen() const {
+    return dialog->startButton.IsWindowVisible() && dialog->folderEdit.IsWindowVisible() &&
+           !dialog->progressBar.IsWindowVisible() && dialog->captionStatic.GetWindowText() == u"请选择保存目录";
+  }
+  bool OnProgressScreen() const {
+    return dialog->pauseButton.IsWindowVisible() && dialog->progressBar.IsWindowVisible() &&
+           !dialog->startButton.IsWindowVisible() && dialog->captionStatic.GetWindowText() == u"下载状态";
+  }
+  // Texts of the message boxes shown so far.
+  std::vector<std::u16string> MessageTexts() const {
+    std::vector<std::u16string> texts;
+    for (const auto& call : shell.MessageBoxes()) texts.push_back(call.request.text);
+    return texts;
+  }
+
+  int argc = 0;
+  platform::win::Application application{argc, nullptr};
+  platform::win::ScriptedShell shell;
+  std::unique_ptr<Ctavek_BTDownloadDlg> dialog;
+  fs::path root;
+};
+
+}  // namespace downloadtest
