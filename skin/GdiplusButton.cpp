@@ -14,8 +14,6 @@ constexpr int kTooltipDelayMs = 2000;
 
 enum ImageEffect : int { EffectNone = 0, EffectBrighten = 1, EffectGrey = 2 };
 
-paint::Rect LayerRectOf(const Rect& client) { return {client.x, client.y, client.width, client.height}; }
-
 }  // namespace
 
 void AddButtonTexts(Layer& layer, const GdiplusButton& button) {
@@ -31,7 +29,7 @@ GdiplusButton::~GdiplusButton() = default;
 
 void GdiplusButton::BuildLook(Style& style, unsigned id, const char16_t* type, int effect, int offset,
                               bool withCaptions) {
-  Layer layer(LayerRectOf(GetClientRect()));
+  Layer layer(PaintRectOf(GetClientRect()));
   // Mode 0: an image larger than the button is fitted into it.
   layer.AddImage(int(id), type, 0, effect, offset, offset);
   if (withCaptions) AddButtonTexts(layer, *this);
@@ -44,7 +42,7 @@ bool GdiplusButton::LoadImages(unsigned id, const char16_t* type) {
   BuildLook(pressedStyle, id, type, EffectNone, 1, true);
   BuildLook(hoverStyle, id, type, EffectBrighten, 0, true);
   BuildLook(disabledStyle, id, type, EffectGrey, 0, true);
-  Layer base(LayerRectOf(GetClientRect()));
+  Layer base(PaintRectOf(GetClientRect()));
   DrawOp& fill = base.ops[std::size_t(base.AddOp())];
   fill.kind = OpSolidFill;
   fill.colour1 = 0;  // fully transparent
@@ -104,7 +102,7 @@ void GdiplusButton::DrawItem(paint::Surface& surface, const DrawItemState& state
 
 void GdiplusButton::Paint(paint::Surface& surface) {
   const Rect client = GetClientRect();
-  const paint::Rect area = LayerRectOf(client);
+  const paint::Rect area = PaintRectOf(client);
   baseStyle.Draw(surface, area);
   if (currentStyle != nullptr) currentStyle->Draw(surface, area);
   if (captions.empty()) return;

@@ -28,7 +28,7 @@ void GdiplusImageProgress::SetImages(unsigned barId, unsigned backId, const char
   imageRect = GetClientRect();
   const paint::Size back = MeasureImage(backId, type);
   const paint::Size bar = MeasureImage(barId, type);
-  const paint::Rect area{imageRect.x, imageRect.y, imageRect.width, imageRect.height};
+  const paint::Rect area = PaintRectOf(imageRect);
   Layer backLayer(area);
   backLayer.AddImage(int(backId), type, kModeNaturalSize, 0, 0, 0);
   imageStyle.layers.push_back(backLayer);
@@ -72,7 +72,7 @@ int GdiplusImageProgress::BarWidthShown() const {
 }
 
 void GdiplusImageProgress::OnPaint(paint::Surface& surface) {
-  imageStyle.Draw(surface, {imageRect.x, imageRect.y, imageRect.width, imageRect.height});
+  imageStyle.Draw(surface, PaintRectOf(imageRect));
   const std::u16string text = GetWindowText();
   if (text.empty()) return;
   // The window text from the top left of the moved client rectangle.

@@ -24,5 +24,5 @@ void GdiplusStatic::DrawItem(paint::Surface& surface, const DrawItemState&) {
                       paint::RectF(0, 0, 0, 0), {},
                       paint::Brush::Solid(OpaqueArgbOf(textColour)));
   }
-  surface.CopyFrom(memory, {client.x, client.y, client.width, client.height}, {0, 0});
+  surface.CopyFrom(memory, PaintRectOf(client), {0, 0});
 }

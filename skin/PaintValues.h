@@ -1,7 +1,15 @@
 #pragma once
-// Window values in the drawing layer's terms: fonts and COLORREF colours.
+// Window values in the drawing layer's terms: rectangles, fonts and COLORREF
+// colours.
 #include "platform/paint/Font.h"
+#include "platform/paint/Geometry.h"
 #include "platform/win/WindowTypes.h"
+
+// A window rectangle (client or dialog coordinates) as the drawing layer's
+// rectangle of the same place and size.
+constexpr platform::paint::Rect PaintRectOf(const platform::win::Rect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
 
 // The font for a window font: family, pixel size, and the bold, italic and
 // underline bits.

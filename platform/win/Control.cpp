@@ -102,8 +102,9 @@ void Control::PaintButton(paint::Surface& surface, const DrawItemState& state) {
 void Control::PaintProgress(paint::Surface& surface) {
   const Rect client = GetClientRect();
   SurfacePainter painter(surface);
-  const int span = std::max(1, rangeUpper_ - rangeLower_);
-  const int width = int(std::int64_t(client.width) * (position_ - rangeLower_) / span);
+  // In 64 bits: a range may run from INT_MIN to INT_MAX.
+  const std::int64_t span = std::max<std::int64_t>(1, std::int64_t(rangeUpper_) - rangeLower_);
+  const int width = int(std::int64_t(client.width) * (std::int64_t(position_) - rangeLower_) / span);
   painter.fillRect(QRect(0, 0, width, client.height), FromColorRef(kBarColour));
 }
 

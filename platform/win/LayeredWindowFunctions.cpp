@@ -35,6 +35,7 @@ bool UpdateLayeredWindowImpl(LayeredWindowTarget* window, const paint::Point* de
   const unsigned k = (flags & ULW_ALPHA) != 0 && blend != nullptr ? blend->sourceConstantAlpha : 255;
 
   paint::Bitmap picture(area.width, area.height, paint::PixelFormat::PremultipliedArgb);
+  if (picture.IsNull()) return false;  // too large to allocate
   for (int y = 0; y < area.height; ++y) {
     std::uint32_t* row = picture.Row(y);
     for (int x = 0; x < area.width; ++x) {

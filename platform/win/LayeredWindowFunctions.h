@@ -68,8 +68,9 @@ class LayeredWindowTarget {
 // of source from sourcePoint (or (0, 0)) as blend says and hands the
 // result to window->SetLayeredImage at destination (or the window's current
 // position). Only ULW_ALPHA with AC_SRC_OVER is supported; ULW_OPAQUE drops
-// the per-pixel alpha. False when window or source is null or the flags are
-// not supported.
+// the per-pixel alpha. False, with nothing handed on, when window or source
+// is null, the size is empty or too large to allocate, or the flags are not
+// supported.
 using UpdateLayeredWindowFunction = bool (*)(LayeredWindowTarget* window, const paint::Point* destination,
                                              const paint::Size* size, const paint::Surface* source,
                                              const paint::Point* sourcePoint, std::uint32_t colourKey,

@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/WidgetImpl.h"
@@ -24,10 +27,15 @@ struct Tool {
   QString text;
 };
 
+// Width of the unpainted border around the client area of a tool's widget.
+int BorderOf(QWidget* widget) {
+  const OwnedWidget* owned = AsOwned(widget);
+  return owned != nullptr && owned->owner != nullptr ? owned->owner->BorderWidth() : 0;
+}
+
 // The tool window's client coordinates of a point of its widget.
 QPoint ClientPoint(QWidget* widget, QPointF local) {
-  const OwnedWidget* owned = AsOwned(widget);
-  const int border = owned != nullptr && owned->owner != nullptr ? owned->owner->BorderWidth() : 0;
+  const int border = BorderOf(widget);
   return local.toPoint() - QPoint(border, border);
 }
 
@@ -87,11 +95,12 @@ struct ToolTip::Impl : public QObject {
     if (tool == nullptr || tool->widget == nullptr || !active || !created || parent == nullptr) return;
     if (tool->text.isEmpty()) return;
     QWidget* widget = tool->widget;
-    const OwnedWidget* owned = AsOwned(widget);
-    const int border = owned != nullptr && owned->owner != nullptr ? owned->owner->BorderWidth() : 0;
+    const int border = BorderOf(widget);
     const QRect area(tool->rect.x + border, tool->rect.y + border, tool->rect.width, tool->rect.height);
     const QPoint at = widget->mapToGlobal(candidatePoint + QPoint(border, border));
-    QToolTip::showText(at, tool->text, widget, area, initialMs * kAutoPopFactor);
+    // In 64 bits: any initial delay is allowed, and ten times it may not fit.
+    const std::int64_t autoPop = std::int64_t(initialMs) * kAutoPopFactor;
+    QToolTip::showText(at, tool->text, widget, area, int(std::min<std::int64_t>(autoPop, INT_MAX)));
     shown = tool;
     ++timesShown;
   }

@@ -2,6 +2,7 @@
 // by name, with the "not found" paths.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -184,6 +185,11 @@ TEST(LayeredBackgroundTest, UpdateLayeredWindowComposesTheRequestedBlock) {
                                          platform::ULW_COLORKEY));
   EXPECT_FALSE(g_pfnUpdateLayeredWindow(&window, nullptr, &size, nullptr, &source, 0, &kExpectedBlend,
                                          platform::ULW_ALPHA));
+  // A picture too large to allocate is refused, not written through.
+  const platform::paint::Size huge{INT_MAX, 2};
+  EXPECT_FALSE(g_pfnUpdateLayeredWindow(&window, nullptr, &huge, &surface, &source, 0, &kExpectedBlend,
+                                         platform::ULW_ALPHA));
+  EXPECT_EQ(window.images.size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <climits>
 #include <vector>
 
 #include "platform/win/Application.h"
@@ -156,6 +157,36 @@ TEST_F(ControlTest, TextAndVisibilityAndRectanglesFollowTheCalls) {
   const Size measured = text->MeasureText(u"下载暂停...");
   EXPECT_GT(measured.width, 0);
   EXPECT_GT(measured.height, 0);
+}
+
+// The plain progress bar fills the part of its client area that the position
+// stands for, over any range the int type allows.
+TEST_F(ControlTest, APlainProgressBarFillsItsShareOfAnyRange) {
+  Dialog plain(102, nullptr);
+  ASSERT_TRUE(plain.Create(nullptr));
+  plain.MoveWindow({0, 0, 400, 300});
+  plain.ShowWindow(ShowCommand::Show);
+  Control* bar = plain.GetDlgItem(1004);
+  ASSERT_NE(bar, nullptr);
+  bar->MoveWindow({10, 10, 102, 12});  // a 100-pixel client area inside the border
+  bar->ShowWindow(ShowCommand::Show);
+  struct Case {
+    const char* name;
+    int lower, upper, pos;
+    int filled;  // columns of the client area
+  } const cases[] = {
+      {"0 to 1000 at 250", 0, 1000, 250, 25},
+      {"whole int range at its middle", INT_MIN, INT_MAX, 0, 50},
+      {"whole int range at its top", INT_MIN, INT_MAX, INT_MAX, 100},
+  };
+  for (const Case& c : cases) {
+    bar->SetProgressRange(c.lower, c.upper);
+    bar->SetProgressPos(c.pos);
+    const QImage picture = plain.Widget()->grab().toImage();
+    const QRgb fill = picture.pixel(11, 16);
+    EXPECT_EQ(picture.pixel(11 + c.filled - 1, 16), fill) << c.name;
+    EXPECT_NE(picture.pixel(11 + c.filled, 16), fill) << c.name;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <array>
+#include <climits>
 #include <functional>
 
 #include "platform/win/Application.h"
@@ -95,6 +96,7 @@ TEST_F(ToolTipTest, ATextShowsAtRestOverItsToolAndHidesOnLeaveOrPress) {
   SendMove(widget, {7, 7});
   ASSERT_TRUE(WaitUntil([&] { return tip.IsShowing(); }));
   tip.UpdateTipText(u"继续下载", *tool, 1);
+  tip.SetDelayTime(INT_MAX);  // the tip then stays ten times as long: more than an int holds
   tip.Update();
   EXPECT_EQ(QToolTip::text(), QString::fromUtf16(u"继续下载"));
   QEvent leave(QEvent::Leave);
