@@ -18,6 +18,7 @@ namespace {
 
 constexpr unsigned kIconId = 229;
 constexpr char16_t kPng[] = u"PNG";
+constexpr unsigned kRunningPauseFace = 220;
 
 // Text colours (COLORREF, red in the low byte) and the edit's brush.
 constexpr std::uint32_t kStatusTextColour = 0x00FFFF00;
@@ -234,6 +235,21 @@ void Ctavek_BTDownloadDlg::ShowFolderScreen() {
     control->EnableWindow(true);
   }
   if (captionStatic.GetWindowText() != kFolderCaption) SetTextAndRepaint(captionStatic, kFolderCaption);
+  ClearDownloadDisplay();
+}
+
+void Ctavek_BTDownloadDlg::ClearDownloadDisplay() {
+  // A download that ended early leaves its texts, the bar and a pause behind;
+  // they would stand over the folder screen's caption and ignore the next
+  // start's status records.
+  for (GdiplusStatic* text : {&statusStatic, &remainingLabelStatic, &remainingStatic, &sizeStatic, &speedStatic}) {
+    if (!text->GetWindowText().empty()) SetTextAndRepaint(*text, u"");
+  }
+  progressBar.SetPos(0);
+  checkingShown = false;
+  if (paused) pauseButton.LoadImages(kRunningPauseFace, kPng);
+  paused = false;
+  pauseOwed = false;
 }
 
 void Ctavek_BTDownloadDlg::ShowProgressScreen() {

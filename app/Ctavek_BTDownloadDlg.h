@@ -100,9 +100,10 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   bool FetchAdList(const char16_t* url);
 
   // The three screens; the folder screen also enables the folder edit,
-  // "浏览" and "开始下载" and restores its caption, the progress screen greys
-  // "安装游戏" and sets the caption "下载状态". Any thread (the worker returns
-  // the window to the folder screen after a failed fetch).
+  // "浏览" and "开始下载", restores its caption and clears what a download
+  // that ended early left (status texts, bar, pause), the progress screen
+  // greys "安装游戏" and sets the caption "下载状态". UI thread (the worker
+  // carries its return to the folder screen over).
   void ShowStartScreen();
   void ShowFolderScreen();
   void ShowProgressScreen();
@@ -197,6 +198,7 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   void StartAdFetch();
   void OnAdListMessage(const platform::PostedMessage& message);
   void ApplyOwedPause();
+  void ClearDownloadDisplay();
   void SetTextAndRepaint(platform::win::Window& control, std::u16string_view text);
 
   // The caption's bold font, made once.

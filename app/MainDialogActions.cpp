@@ -32,7 +32,9 @@ void Ctavek_BTDownloadDlg::OnBrowse() {
       platform::win::CurrentShell().BrowseForFolder(this, u"存放路径选择：");
   // Cancelled, or an item outside the file system: the edit keeps its text.
   if (!picked || picked->empty()) return;
-  folderEdit.SetWindowText(picked->substr(0, kMaxPathUnits - 1));
+  // Whole, even when too long: the start refuses a folder that does not fit
+  // instead of using a cut one, which names another folder.
+  folderEdit.SetWindowText(*picked);
   RepaintUnder(folderEdit);
 }
 
@@ -79,9 +81,6 @@ int Ctavek_BTDownloadDlg::OnDownloadAborted() {
 
 void Ctavek_BTDownloadDlg::OnDownloadError(const std::u16string& text) {
   downloading = false;
-  paused = false;
-  pauseOwed = false;
-  pauseButton.LoadImages(kRunningFace, kPng);
   const MessageBoxRequest request{text, kCaption, MessageBoxButtons::Ok, MessageBoxIcon::None};
   platform::win::ShowMessageBox(this, request);
   ShowFolderScreen();

@@ -7,6 +7,7 @@
 # (default 3) and saves one shot. The second runs the steps in order:
 #   wait:SECONDS     let the program work
 #   click:X,Y        a left click at screen pixel (X, Y) (the window opens at 0, 0)
+#   key:NAME         a key press (xdotool's names: Return, Escape, ctrl+a)
 #   shot:FILE.png    a screenshot of the whole screen
 # The program inherits this script's environment (http_proxy, HOME, ...) and
 # is ended afterwards.
@@ -25,7 +26,7 @@ for tool in Xvfb import; do
   command -v "$tool" >/dev/null || { echo "run-window.sh: $tool is not installed" >&2; exit 1; }
 done
 case "$steps" in
-  *click:*) command -v xdotool >/dev/null || { echo "run-window.sh: xdotool is not installed" >&2; exit 1; } ;;
+  *click:*|*key:*) command -v xdotool >/dev/null || { echo "run-window.sh: xdotool is not installed" >&2; exit 1; } ;;
 esac
 [ -x "$program" ] || { echo "run-window.sh: no program at $program" >&2; exit 1; }
 
@@ -68,6 +69,7 @@ for step in $steps; do
       xy=${step#click:}
       xdotool mousemove "${xy%,*}" "${xy#*,}" click 1
       ;;
+    key:*) xdotool key "${step#key:}" ;;
     shot:*)
       import -window root "${step#shot:}"
       echo "run-window.sh: saved ${step#shot:}"

@@ -1,6 +1,7 @@
 #include "platform/win/Shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -38,7 +39,9 @@ class QtShell final : public Shell {
   }
 
   std::optional<std::u16string> BrowseForFolder(Window* owner, std::u16string_view title) override {
-    const QString folder = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title));
+    // From the user's home, as a tree from the desktop would: not from
+    // whatever folder the program happened to be started in.
+    const QString folder = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title), QDir::homePath());
     if (folder.isEmpty()) return std::nullopt;
     return folder.toStdU16String();
   }

@@ -145,11 +145,24 @@ TEST_F(MainDialogTest, Screens) {
          OnWorker([&d] { d.ShowFolderScreen(); });
        },
        with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
+      // The engine could not add the torrent after the worker had written
+      // its texts and the user had paused.
+      {"torrent not added",
+       [](Dlg& d) {
+         d.OnDownloadNow();
+         d.OnStartDownload();
+         d.statusStatic.SetWindowText(u"正在下载...");
+         d.remainingLabelStatic.SetWindowText(u"剩余时间：");
+         d.OnPauseResume();
+         OnWorker([&d] { Application::CallOnUiThread([&d] { d.ShowFolderScreen(); }); });
+       },
+       with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
       {"engine error",
        [](Dlg& d) {
          d.OnDownloadNow();
          d.OnStartDownload();
          d.downloading = true;
+         d.OnAppMessage({WM_DOWNLOAD_STATUS, DownloadStatus{2048, 1 << 20, 4 << 20, DownloadState::Downloading}});
          d.OnAppMessage({WM_DOWNLOAD_ERROR, std::u16string(u"磁盘已满")});
        },
        with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
@@ -170,6 +183,14 @@ TEST_F(MainDialogTest, Screens) {
     EXPECT_EQ(fresh.child.installButton.IsWindowEnabled(), c.installEnabled);
     EXPECT_EQ(fresh.child.startButton.IsWindowEnabled(), c.startEnabled);
     EXPECT_FALSE(fresh.child.downloading);
+    // Nothing of an ended download stays on the screen or in the flags.
+    for (const GdiplusStatic* text : {&fresh.child.statusStatic, &fresh.child.remainingLabelStatic,
+                                      &fresh.child.remainingStatic, &fresh.child.sizeStatic,
+                                      &fresh.child.speedStatic}) {
+      EXPECT_EQ(text->GetWindowText(), u"") << text->GetDlgCtrlID();
+    }
+    EXPECT_EQ(fresh.child.progressBar.GetPos(), 0);
+    EXPECT_FALSE(fresh.child.paused);
   }
   // The engine's error was told in the program's own box.
   ASSERT_EQ(shell.MessageBoxes().size(), 1u);
@@ -302,6 +323,9 @@ TEST_F(MainDialogTest, FolderPicker) {
       {"cancelled", std::nullopt, u"/home/before"},
       // An item outside the file system has no path.
       {"no path", u"", u"/home/before"},
+      // Shown whole, so that the start refuses it rather than use a cut,
+      // different folder.
+      {"longer than the path buffer", u"/srv/" + std::u16string(300, u'd'), u"/srv/" + std::u16string(300, u'd')},
   };
   dialog.OnDownloadNow();
   for (const BrowseCase& c : cases) {
@@ -311,7 +335,7 @@ TEST_F(MainDialogTest, FolderPicker) {
     dialog.OnCommand(Dlg::kBrowseId, BN_CLICKED);
     EXPECT_EQ(dialog.folderEdit.GetWindowText(), c.shown);
   }
-  EXPECT_EQ(shell.FolderTitles(), std::vector<std::u16string>(3, u"存放路径选择："));
+  EXPECT_EQ(shell.FolderTitles(), std::vector<std::u16string>(std::size(cases), u"存放路径选择："));
 }
 
 struct InstallCase {
@@ -400,6 +424,31 @@ TEST_F(MainDialogTest, TheStartScreenShowsTheDownloadNowFaceAndNoColourKey) {
     for (int x = 0; x < shot.width(); ++x) magenta += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
   }
   EXPECT_EQ(magenta, 0);
+}
+
+struct FitCase {
+  const char* name;
+  int id;
+  std::u16string widest;
+};
+
+// The widest texts the progress screen writes for a game under 100 GB and
+// a wait under 10,000 hours fit their boxes, which end where the next text
+// starts.
+TEST_F(MainDialogTest, TheWidestStatusTextsFitTheirBoxes) {
+  const FitCase cases[] = {
+      {"status", 1009, u"下载暂停..."},
+      {"rate", 1006, u"1023.9KB/s"},
+      {"sizes", 1007, u"1023.9MB/99.9GB"},
+      {"remaining label", 1014, u"剩余时间："},
+      {"remaining", 1000, u"9999小时59分钟"},
+  };
+  StartDownload();
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Window& text = *dialog.GetDlgItem(c.id);
+    EXPECT_LE(text.MeasureText(c.widest).width, text.GetWindowRect().width);
+  }
 }
 
 TEST_F(MainDialogTest, TheFolderEditIsFlatAndDark) {

@@ -3,8 +3,12 @@
 // delivered, and blocking calls return without running.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTimer>
 #include <any>
 #include <thread>
 #include <vector>
@@ -178,6 +182,27 @@ TEST(QtShell, RefusesWhatItMustNotOpen) {
     EXPECT_FALSE(shell.OpenUrl(url, true)) << std::string(url, url + std::char_traits<char16_t>::length(url));
   }
   EXPECT_FALSE(shell.OpenFile(u"/nonexistent/下载/setup.exe", u"/nonexistent/下载"));
+}
+
+// The folder picker opens in the user's home folder, whatever the current
+// folder, under the caller's title.
+TEST(QtShell, TheFolderPickerOpensInTheHomeFolder) {
+  const QString current = QDir::currentPath();
+  QDir::setCurrent(QDir::rootPath());
+  QString shownFolder;
+  QString shownTitle;
+  QTimer::singleShot(0, [&] {
+    auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (picker == nullptr) return;
+    shownFolder = picker->directory().absolutePath();
+    shownTitle = picker->windowTitle();
+    picker->reject();
+  });
+  const auto picked = platform::win::CurrentShell().BrowseForFolder(nullptr, u"存放路径选择：");
+  QDir::setCurrent(current);
+  EXPECT_FALSE(picked.has_value());
+  EXPECT_EQ(shownFolder, QDir::homePath());
+  EXPECT_EQ(shownTitle, QString::fromUtf8("存放路径选择："));
 }
 
 }  // namespace
