@@ -4,7 +4,7 @@
 set -e
 PKGS="build-essential cmake ninja-build pkg-config git
   libtorrent-rasterbar-dev libboost-dev
-  qt6-base-dev libqt6test6 libgl-dev
+  qt6-base-dev libqt6test6 libgl-dev qt6-translations-l10n
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest
   fonts-wqy-zenhei fonts-dejavu-core

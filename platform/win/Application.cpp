@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 
 #include "platform/win/Dialog.h"
 
@@ -17,6 +20,15 @@ std::atomic<int> Application::runningWorkers_{0};
 
 Application::Application(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  // The program's interface is Simplified Chinese on any system: the
+  // toolkit's own dialogs (the folder picker) follow when its translations
+  // are installed, and stay in English otherwise.
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator.get())) {
+    translator_ = std::move(translator);
+  }
   queue_ = std::make_unique<UiQueue>();
   g_instance = this;
 }
@@ -24,6 +36,8 @@ Application::Application(int& argc, char** argv) {
 Application::~Application() {
   g_instance = nullptr;
   queue_.reset();
+  if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
+  translator_.reset();
   ownedApp_.reset();
 }
 

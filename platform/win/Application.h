@@ -12,6 +12,7 @@
 #include "platform/win/UiQueue.h"
 
 class QApplication;
+class QTranslator;
 
 namespace platform::win {
 
@@ -70,6 +71,7 @@ class Application {
 
  private:
   std::unique_ptr<QApplication> ownedApp_;
+  std::unique_ptr<QTranslator> translator_;
   std::unique_ptr<UiQueue> queue_;
   Dialog* mainWindow_ = nullptr;
   ControlContainerManager* containerManager_ = nullptr;

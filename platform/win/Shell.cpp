@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QUrl>
 #include <QWidget>
@@ -29,11 +30,16 @@ class QtShell final : public Shell {
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQString(request.text));
     box.setIcon(request.icon == MessageBoxIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
+    // The program speaks Chinese whatever the system's language, and its
+    // boxes' buttons with it.
     if (request.buttons == MessageBoxButtons::YesNo) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.button(QMessageBox::Yes)->setText(QString::fromUtf8("是(&Y)"));
+      box.button(QMessageBox::No)->setText(QString::fromUtf8("否(&N)"));
       return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
     box.exec();
     return IDOK;
   }

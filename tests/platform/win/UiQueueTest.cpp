@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QTimer>
 #include <any>
 #include <thread>
@@ -203,6 +205,38 @@ TEST(QtShell, TheFolderPickerOpensInTheHomeFolder) {
   EXPECT_FALSE(picked.has_value());
   EXPECT_EQ(shownFolder, QDir::homePath());
   EXPECT_EQ(shownTitle, QString::fromUtf8("存放路径选择："));
+}
+
+// Message boxes speak the program's language: the buttons are Chinese on any
+// system.
+TEST(QtShell, MessageBoxButtonsAreChinese) {
+  struct Row {
+    const char* name;
+    platform::win::MessageBoxButtons buttons;
+    QStringList texts;
+  };
+  const Row rows[] = {
+      {"yes and no", platform::win::MessageBoxButtons::YesNo, {QString::fromUtf8("是(&Y)"), QString::fromUtf8("否(&N)")}},
+      {"ok", platform::win::MessageBoxButtons::Ok, {QString::fromUtf8("确定")}},
+  };
+  for (const Row& row : rows) {
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      for (QAbstractButton* button : box->buttons()) shown.append(button->text());
+      box->done(QMessageBox::No);
+    });
+    platform::win::MessageBoxRequest request;
+    request.caption = u"下载器";
+    request.text = u"您确定要退出下载器吗？";
+    request.buttons = row.buttons;
+    platform::win::CurrentShell().MessageBox(nullptr, request);
+    shown.sort();
+    QStringList expected = row.texts;
+    expected.sort();
+    EXPECT_EQ(shown, expected) << row.name;
+  }
 }
 
 }  // namespace
