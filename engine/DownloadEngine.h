@@ -30,10 +30,12 @@ extern TorrentName g_torrentName;
 // Runs one download on the calling (worker) thread: sets up the session, adds
 // the torrent at torrentPath with its fast-resume file, posts
 // WM_DOWNLOAD_STATUS every 500 ms until the task is finished (noticed at
-// once, its record posted then) or a stop is requested, writes the newest
-// fast-resume data of each task once, empties the task table and closes the
-// session. False when the torrent could not be added (nothing posted); true
-// after a full run.
+// once, its record posted then), a stop is requested, or the library stops
+// the torrent for an error (a full disk, a file it cannot write); then writes
+// the newest fast-resume data of each task once, posts WM_DOWNLOAD_ABORTED
+// after a stop or WM_DOWNLOAD_ERROR after an error (nothing after a finished
+// download), empties the task table and closes the session. False when the
+// torrent could not be added (nothing posted); true after a full run.
 bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view saveFolder, int taskId);
 
 // Asks a running download to stop; the status loop wakes for it at once.

@@ -24,6 +24,21 @@ namespace {
 
 constexpr int64_t MiB = 1 << 20;
 
+// The first record that shows the download under way again.
+DownloadStatus FirstDownloadingRecord(const RecordingReceiver& receiver) {
+  for (const DownloadStatus& s : receiver.Statuses())
+    if (s.state == DownloadState::Downloading || s.state == DownloadState::Finished) return s;
+  return {};
+}
+
+// A download slow enough to pause or stop half way: 8 MiB at 2 MiB/s.
+SwarmOptions SlowSwarm() {
+  SwarmOptions options;
+  options.payloadBytes = 8 * MiB;
+  options.uploadLimit = 2 * MiB;
+  return options;
+}
+
 class EngineSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,19 +56,59 @@ class EngineSession : public ::testing::Test {
   fs::path Downloaded(const TestSwarm& swarm) const { return folder_ / swarm.Options().name; }
   fs::path ResumeFile(const TestSwarm& swarm) const { return folder_ / (swarm.Options().name + ".resume"); }
 
+  // Runs the download and asks for a stop once a status record shows at
+  // least `bytes` done; also calls onPost, when given, for every message.
+  bool RunAndStopAt(const TestSwarm& swarm, RecordingReceiver& receiver, int64_t bytes) {
+    const auto also = std::move(receiver.onPost);
+    receiver.onPost = [bytes, also](const platform::PostedMessage& m) {
+      if (m.id == WM_DOWNLOAD_STATUS && std::any_cast<const DownloadStatus&>(m.payload).bytesDone >= bytes)
+        RequestDownloadStop();
+      if (also) also(m);
+    };
+    return Run(swarm.TorrentPath());
+  }
+
+  // Runs the download again at full speed after an earlier run saved
+  // `doneBefore` bytes: the new run knows that progress from its first
+  // downloading record, fetches only the rest and ends with the whole payload.
+  void ExpectNextRunFetchesOnlyTheRest(TestSwarm& swarm, int64_t doneBefore) {
+    ResetEngineForTesting();
+    swarm.SetUploadLimit(0);
+    const int64_t uploadedBefore = swarm.BytesUploaded();
+    RecordingReceiver receiver;
+    ASSERT_TRUE(Run(swarm.TorrentPath()));
+    EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, doneBefore);
+    EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, swarm.Options().payloadBytes - doneBefore + MiB / 2);
+    EXPECT_EQ(receiver.Last().state, DownloadState::Finished);
+    EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
+    EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+  }
+
+  // The download on a worker thread of its own, as the program runs it. Going
+  // out of scope requests a stop and joins, whatever failed meanwhile.
+  class BackgroundRun {
+   public:
+    BackgroundRun(EngineSession& test, fs::path torrent)
+        : worker_([this, &test, torrent = std::move(torrent)] { finished_ = test.Run(torrent); }) {}
+    ~BackgroundRun() { RequestDownloadStop(); }
+    // Requests the stop and waits for the run; its result.
+    bool StopAndJoin() {
+      RequestDownloadStop();
+      worker_.join();
+      return finished_;
+    }
+
+   private:
+    std::atomic<bool> finished_ = false;
+    std::jthread worker_;  // last: joined before finished_ goes
+  };
+
   fs::path root_;
   fs::path folder_;
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The first record that shows the download under way again.
-DownloadStatus FirstDownloadingRecord(const RecordingReceiver& receiver) {
-  for (const DownloadStatus& s : receiver.Statuses())
-    if (s.state == DownloadState::Downloading || s.state == DownloadState::Finished) return s;
-  return {};
 }
 
 }  // namespace
@@ -106,37 +161,21 @@ TEST_F(EngineSession, FilesAlreadyCompleteFinishWithoutDownloading) {
 }
 
 TEST_F(EngineSession, StopMidDownloadSavesProgressAndNextRunContinues) {
-  SwarmOptions options;
-  options.payloadBytes = 8 * MiB;
-  options.uploadLimit = 2 * MiB;  // slow enough to stop half way
-  TestSwarm swarm(root_ / "swarm", options);
+  TestSwarm swarm(root_ / "swarm", SlowSwarm());
   bool resumeOnDiskAtAbort = false;
   {
     RecordingReceiver receiver;
     receiver.onPost = [&](const platform::PostedMessage& m) {
-      if (m.id == WM_DOWNLOAD_STATUS && std::any_cast<const DownloadStatus&>(m.payload).bytesDone >= 3 * MiB)
-        RequestDownloadStop();
       if (m.id == WM_DOWNLOAD_ABORTED) resumeOnDiskAtAbort = fs::exists(ResumeFile(swarm));
     };
-    ASSERT_TRUE(Run(swarm.TorrentPath()));
+    ASSERT_TRUE(RunAndStopAt(swarm, receiver, 3 * MiB));
     ASSERT_FALSE(receiver.Ids().empty());
     EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
     EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 1);
-    EXPECT_LT(receiver.Last().bytesDone, options.payloadBytes);
+    EXPECT_LT(receiver.Last().bytesDone, swarm.Options().payloadBytes);
     EXPECT_TRUE(resumeOnDiskAtAbort);
   }
-
-  ResetEngineForTesting();
-  swarm.SetUploadLimit(0);
-  const int64_t uploadedBefore = swarm.BytesUploaded();
-  RecordingReceiver receiver;
-  ASSERT_TRUE(Run(swarm.TorrentPath()));
-
-  EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, 3 * MiB);  // knew its progress from the start
-  EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 3 * MiB + MiB / 2);
-  EXPECT_EQ(receiver.Last().state, DownloadState::Finished);
-  EXPECT_EQ(receiver.Count(WM_DOWNLOAD_ABORTED), 0);
-  EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+  ExpectNextRunFetchesOnlyTheRest(swarm, 3 * MiB);
 }
 
 TEST_F(EngineSession, StopBeforeFirstPassStillSavesAndReportsAbort) {
@@ -177,17 +216,9 @@ TEST_F(EngineSession, MetainfoThatCannotBeLoadedPostsNothing) {
 }
 
 TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
-  SwarmOptions options;
-  options.payloadBytes = 8 * MiB;
-  options.uploadLimit = 2 * MiB;
-  TestSwarm swarm(root_ / "swarm", options);
+  TestSwarm swarm(root_ / "swarm", SlowSwarm());
   RecordingReceiver receiver;
-  bool finished = false;
-  std::jthread worker([&] { finished = Run(swarm.TorrentPath()); });
-  // Whatever fails below, the session is stopped before the thread is joined.
-  struct StopOnExit {
-    ~StopOnExit() { RequestDownloadStop(); }
-  } stopOnExit;
+  BackgroundRun run(*this, swarm.TorrentPath());
 
   const auto doneAtLeast = [](int64_t n) { return [n](const DownloadStatus& s) { return s.bytesDone >= n; }; };
   ASSERT_TRUE(receiver.WaitForStatus(doneAtLeast(MiB), 60s));
@@ -205,23 +236,14 @@ TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
   const int64_t doneAtPause = GetDownloadStatus(0).bytesDone;
   ASSERT_TRUE(receiver.WaitForMoreStatuses(3, 60s));
   EXPECT_LT(receiver.Last().bytesDone, doneAtPause + MiB / 2);  // paused: no more progress
-  RequestDownloadStop();
-  worker.join();
-  ASSERT_TRUE(finished);
+  ASSERT_TRUE(run.StopAndJoin());
   EXPECT_EQ(receiver.Ids().back(), WM_DOWNLOAD_ABORTED);
   EXPECT_FALSE(ToggleTorrentPause(0));  // the session is closed
   EXPECT_TRUE(g_taskTable.Snapshot().empty());  // and its handle is gone with it
 
   // The resume file holds the state of the last toggle, not the first one:
   // the next run fetches only what was missing then.
-  ResetEngineForTesting();
-  swarm.SetUploadLimit(0);
-  const int64_t uploadedBefore = swarm.BytesUploaded();
-  RecordingReceiver second;
-  ASSERT_TRUE(Run(swarm.TorrentPath()));
-  EXPECT_EQ(second.Last().state, DownloadState::Finished);
-  EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - 5 * MiB + MiB / 2);
-  EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+  ExpectNextRunFetchesOnlyTheRest(swarm, 5 * MiB);
 }
 
 TEST_F(EngineSession, DiskErrorEndsTheDownloadAndIsReported) {
@@ -257,16 +279,9 @@ TEST_F(EngineSession, DiskErrorEndsTheDownloadAndIsReported) {
 }
 
 TEST_F(EngineSession, StopEndsWhileTogglesKeepComing) {
-  SwarmOptions options;
-  options.payloadBytes = 8 * MiB;
-  options.uploadLimit = 2 * MiB;
-  TestSwarm swarm(root_ / "swarm", options);
+  TestSwarm swarm(root_ / "swarm", SlowSwarm());
   RecordingReceiver receiver;
-  bool finished = false;
-  std::jthread worker([&] { finished = Run(swarm.TorrentPath()); });
-  struct StopOnExit {
-    ~StopOnExit() { RequestDownloadStop(); }
-  } stopOnExit;
+  BackgroundRun run(*this, swarm.TorrentPath());
   ASSERT_TRUE(receiver.WaitForStatus([](const DownloadStatus& s) { return s.bytesDone >= MiB; }, 60s));
 
   // A toggle every 100 microseconds until one is refused: from the moment
@@ -279,8 +294,7 @@ TEST_F(EngineSession, StopEndsWhileTogglesKeepComing) {
     }
   });
   ASSERT_TRUE(receiver.WaitForMoreStatuses(2, 60s));
-  RequestDownloadStop();
-  worker.join();
+  const bool finished = run.StopAndJoin();
   toggler.join();
 
   ASSERT_TRUE(finished);
@@ -317,31 +331,17 @@ TEST_F(EngineSession, ResumeFileOfNamesUpToTheLongestTheLibraryKeeps) {
     fs::remove_all(folder_);
     fs::remove_all(root_ / "swarm");
     fs::create_directories(folder_);
-    SwarmOptions options;
+    SwarmOptions options = SlowSwarm();
     options.name = c.torrentName;
     options.torrentFileName = "game.torrent";
-    options.payloadBytes = 8 * MiB;
-    options.uploadLimit = 2 * MiB;
     TestSwarm swarm(root_ / "swarm", options);
     {
       RecordingReceiver receiver;
-      receiver.onPost = [&](const platform::PostedMessage& m) {
-        if (m.id == WM_DOWNLOAD_STATUS && std::any_cast<const DownloadStatus&>(m.payload).bytesDone >= MiB)
-          RequestDownloadStop();
-      };
-      ASSERT_TRUE(Run(swarm.TorrentPath()));
+      ASSERT_TRUE(RunAndStopAt(swarm, receiver, MiB));
       ASSERT_TRUE(fs::exists(ResumeFile(swarm)));
     }
-    // Written and used: the next run knows its progress from its first
-    // downloading record and fetches only the rest.
-    ResetEngineForTesting();
-    swarm.SetUploadLimit(0);
-    const int64_t uploadedBefore = swarm.BytesUploaded();
-    RecordingReceiver receiver;
-    ASSERT_TRUE(Run(swarm.TorrentPath()));
-    EXPECT_GE(FirstDownloadingRecord(receiver).bytesDone, MiB);
-    EXPECT_LE(swarm.BytesUploaded() - uploadedBefore, options.payloadBytes - MiB + MiB / 2);
-    EXPECT_TRUE(SameFileContents(Downloaded(swarm), swarm.PayloadPath()));
+    // Written and used.
+    ExpectNextRunFetchesOnlyTheRest(swarm, MiB);
   }
 }
 
