@@ -57,9 +57,10 @@ bool ToggleTorrentPause(int taskId);
 int ReadBytesFromFile(const std::string& path, std::vector<char>& bytes);
 
 // Replaces the file with the bytes: written to a temporary file in the same
-// folder (a short name of its own, ".resume-XXXXXX", whatever the target's
-// length), synced, renamed into place, and the folder synced, so readers see
-// the old or the new content, never a mix. Temporaries that an interrupted
-// earlier write left in the folder are removed first. 0 written, -1 cannot
+// folder (a short name of its own, ".resume-<hash of the target's name>-"
+// and six random characters, whatever the target's length), synced, renamed
+// into place, and the folder synced, so readers see the old or the new
+// content, never a mix. This target's temporaries that an interrupted
+// earlier write left in the folder are removed first; no other file is. 0 written, -1 cannot
 // create, -3 short write or write error.
 int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes);

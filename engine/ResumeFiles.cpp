@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,17 +52,18 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// Temporaries are written beside the target under a short name of their
-// own, so that a target whose name is at the file system's limit still gets
-// one: ".resume-" and six characters from mkstemp.
-constexpr std::string_view kTempPrefix = ".resume-";
-constexpr size_t kTempSuffixLength = 6;
-
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr size_t kTempSuffixLength = 6;
 
 bool IsTempSuffix(std::string_view suffix) {
   if (suffix.size() != kTempSuffixLength) return false;
@@ -69,17 +72,22 @@ bool IsTempSuffix(std::string_view suffix) {
   return true;
 }
 
-// Removes the temporaries an earlier write left when the program died
-// between creating and renaming one.
-void RemoveLeftoverTemporaries(const std::string& folder) {
+// Removes the temporaries of this target that an earlier write left when
+// the program died between creating and renaming one. Only regular files
+// with this target's own prefix go: nothing else in the user's folder.
+void RemoveLeftoverTemporaries(const std::string& folder, std::string_view prefix) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return;
   std::vector<std::string> leftovers;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name.starts_with(kTempPrefix) && IsTempSuffix(name.substr(kTempPrefix.size()))) leftovers.emplace_back(name);
+    if (name.starts_with(prefix) && IsTempSuffix(name.substr(prefix.size()))) leftovers.emplace_back(name);
   }
-  for (const std::string& name : leftovers) ::unlinkat(::dirfd(dir.get()), name.c_str(), 0);
+  for (const std::string& name : leftovers) {
+    struct stat info {};
+    if (::fstatat(::dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      ::unlinkat(::dirfd(dir.get()), name.c_str(), 0);
+  }
 }
 
 // Makes a rename in the folder durable: without it a crash soon after can
@@ -113,8 +121,9 @@ int WriteBytesToFile(const std::string& path, const std::vector<char>& bytes) {
   // Written beside the target and renamed over it: a reader sees the old or
   // the new file whole, and a crash mid-write leaves the old file intact.
   const std::string folder = FolderOf(path);
-  RemoveLeftoverTemporaries(folder);
-  std::string temp = folder + "/" + std::string(kTempPrefix) + std::string(kTempSuffixLength, 'X');
+  const std::string prefix = ResumeTemporaryPrefix(FileNameOf(path));
+  RemoveLeftoverTemporaries(folder, prefix);
+  std::string temp = folder + "/" + prefix + std::string(kTempSuffixLength, 'X');
   FileDescriptor file(::mkostemp(temp.data(), O_CLOEXEC));
   if (file.get() < 0) return -1;
   ::fchmod(file.get(), 0644);
@@ -135,4 +144,14 @@ std::string ResumeFilePath(const std::string& saveFolder, const std::string& tor
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
+}
+
+std::string ResumeTemporaryPrefix(const std::string& targetName) {
+  // FNV-1a of the target's name: short whatever the name's length, and
+  // another target's temporaries never match.
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : targetName) hash = (hash ^ c) * 16777619u;
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", hash);
+  return ".resume-" + std::string(hex) + "-";
 }

@@ -67,6 +67,11 @@ DownloadState MapTorrentState(int libraryState);
 // separator after a folder that ends with one (or with a drive's colon).
 std::string ResumeFilePath(const std::string& saveFolder, const std::string& torrentName);
 
+// The start of the names WriteBytesToFile gives the temporaries of a target
+// file name: ".resume-", eight hex digits of the name's hash and "-"; six
+// random characters follow.
+std::string ResumeTemporaryPrefix(const std::string& targetName);
+
 
 // Benchmark hook: called with the session's settings before the session is
 // made, to measure what a setting changes. Empty in the program.

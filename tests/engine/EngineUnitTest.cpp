@@ -88,12 +88,18 @@ TEST(WriteBytesToFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
 
 TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
   TempDir dir;
-  // What a write that died before its rename leaves behind, and files that
-  // only look similar and must stay.
-  const char* leftovers[] = {".resume-a1B2c3", ".resume-ZZZZZZ"};
-  const char* strangers[] = {".resume-abc", "game.resume.backup", ".resume-abcdefg"};
-  for (const char* name : leftovers) WriteFile(dir.path() / name, "partial");
-  for (const char* name : strangers) WriteFile(dir.path() / name, "keep");
+  // What a write of game.resume that died before its rename leaves behind,
+  // and files that only look similar (another target's temporaries among
+  // them, a folder with a leftover's name) and must stay.
+  const std::string own = ResumeTemporaryPrefix("game.resume");
+  const std::string other = ResumeTemporaryPrefix("other.resume");
+  ASSERT_NE(own, other);
+  const std::string leftovers[] = {own + "a1B2c3", own + "ZZZZZZ"};
+  const std::string strangers[] = {own + "abc", own + "abcdefg", other + "a1B2c3", "game.resume.backup",
+                                   ".resume-a1B2c3"};
+  for (const std::string& name : leftovers) WriteFile(dir.path() / name, "partial");
+  for (const std::string& name : strangers) WriteFile(dir.path() / name, "keep");
+  fs::create_directory(dir.path() / (own + "folder"));
   struct Case {
     const char* name;
     std::string target;
@@ -109,8 +115,9 @@ TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
     EXPECT_EQ(ReadBytesFromFile(path.string(), back), 0) << c.name;
     EXPECT_EQ(back, bytes) << c.name;
   }
-  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-  for (const char* name : strangers) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const std::string& name : strangers) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.path() / (own + "folder")));
 }
 
 TEST(StatusLoopWake, NotifiedWaitEndsAtOnceAndConsumesTheNotice) {
