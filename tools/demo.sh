@@ -56,11 +56,14 @@ else
   # Pixels of the buttons' centres in the window, which opens at (0, 0):
   # "立刻下载" is 212 by 72 at (366, 369), "开始下载" 145 by 50 at (396, 423).
   shots=$PWD/$build
-  finish_wait=$((15 + mib / 4))
+  # The finished screen is shot once the program says so; a slow machine
+  # gets up to two seconds a MiB.
+  finish_limit=$((60 + 2 * mib))
   echo "demo: running the program under Xvfb; screenshots go to $shots/demo-*.png"
   ./tools/run-window.sh --steps "wait:2 shot:$shots/demo-1-start.png click:472,405 wait:1
       shot:$shots/demo-2-folder.png click:468,448 wait:2 shot:$shots/demo-3-progress.png
-      wait:$finish_wait shot:$shots/demo-4-finished.png" "$build/app/drowmere" 2> >(tee "$trace" >&2)
+      until:$finish_limit:$trace:下载完成 wait:0.5 shot:$shots/demo-4-finished.png" \
+      "$build/app/drowmere" 2> >(tee "$trace" >&2) || true
 fi
 sleep 0.3  # the trace's last lines
 

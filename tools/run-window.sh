@@ -9,6 +9,8 @@
 #   click:X,Y        a left click at screen pixel (X, Y) (the window opens at 0, 0)
 #   key:NAME         a key press (xdotool's names: Return, Escape, ctrl+a)
 #   shot:FILE.png    a screenshot of the whole screen
+#   until:SECONDS:FILE:TEXT  wait until FILE holds TEXT (no spaces), at most
+#                    SECONDS; fails when the time runs out or the program ends
 # The program inherits this script's environment (http_proxy, HOME, ...) and
 # is ended afterwards.
 set -eu
@@ -61,7 +63,8 @@ if command -v xcompmgr >/dev/null; then
 fi
 
 "$program" &
-pids="$! $pids"
+program_pid=$!
+pids="$program_pid $pids"
 for step in $steps; do
   case "$step" in
     wait:*) sleep "${step#wait:}" ;;
@@ -73,6 +76,17 @@ for step in $steps; do
     shot:*)
       import -window root "${step#shot:}"
       echo "run-window.sh: saved ${step#shot:}"
+      ;;
+    until:*)
+      rest=${step#until:}
+      limit=${rest%%:*}; rest=${rest#*:}
+      file=${rest%%:*}; text=${rest#*:}
+      start=$(date +%s)
+      until [ -f "$file" ] && grep -qF -- "$text" "$file"; do
+        kill -0 "$program_pid" 2>/dev/null || { echo "run-window.sh: the program ended before $text" >&2; exit 1; }
+        [ $(($(date +%s) - start)) -lt "$limit" ] || { echo "run-window.sh: no $text after $limit s" >&2; exit 1; }
+        sleep 0.2
+      done
       ;;
     *) echo "run-window.sh: unknown step $step" >&2; exit 2 ;;
   esac
