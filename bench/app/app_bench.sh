@@ -111,13 +111,15 @@ for round in $(seq "$rounds"); do
 done
 
 echo
-echo "$mib MiB from one local seeder, $rounds round(s), means:"
-awk '
-  { n[$1]++; t[$1] += $2; if ($3 != "-") c[$1] += $3; m[$1] += $4 }
-  END {
-    printf "| run | download time | UI thread CPU | peak RSS |\n|---|---|---|---|\n"
-    printf "| engine alone | %.2f s | - | %d MiB |\n", t["engine"] / n["engine"], m["engine"] / n["engine"] / 1024
-    printf "| program through its window | %.2f s | %.2f s | %d MiB |\n", t["program"] / n["program"], c["program"] / n["program"], m["program"] / n["program"] / 1024
-    te = t["engine"] / n["engine"]; tp = t["program"] / n["program"]; cp = c["program"] / n["program"]
-    printf "window cost: %+.1f %% of the download time (time), %.1f %% (UI thread CPU)\n", 100 * (tp - te) / te, 100 * cp / tp
-  }' "$results"
+echo "$mib MiB from one local seeder, $rounds round(s), medians (one slow round moves a mean far):"
+# Median of the numbers on standard input.
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+field() { awk -v run="$1" -v col="$2" '$1 == run { print $col }' "$results" | median; }
+te=$(field engine 2); tp=$(field program 2); cp=$(field program 3)
+me=$(field engine 4); mp=$(field program 4)
+awk -v te="$te" -v tp="$tp" -v cp="$cp" -v me="$me" -v mp="$mp" 'BEGIN {
+  printf "| run | download time | UI thread CPU | peak RSS |\n|---|---|---|---|\n"
+  printf "| engine alone | %.2f s | - | %d MiB |\n", te, me / 1024
+  printf "| program through its window | %.2f s | %.2f s | %d MiB |\n", tp, cp, mp / 1024
+  printf "window cost: %+.1f %% of the download time (time), %.1f %% (UI thread CPU)\n", 100 * (tp - te) / te, 100 * cp / tp
+}'
