@@ -72,9 +72,7 @@ void BlurBitmap(Bitmap& destination, const Bitmap& source, int radius) {
   if (!across) return;
   const std::vector<float> kernel = BlurKernel(radius);
   for (int y = 0; y < h; ++y) BlurLine(source.Row(y), 1, across.get() + std::size_t(y) * w, 1, w, kernel, radius);
-  for (int x = 0; x < w; ++x) {
-    std::uint32_t* column = destination.Row(0) + x;
-    const std::ptrdiff_t step = destination.Row(h > 1 ? 1 : 0) - destination.Row(0);
-    BlurLine(across.get() + x, w, column, h > 1 ? step : 1, h, kernel, radius);
-  }
+  // The pixels between one row and the next; any step serves one row.
+  const std::ptrdiff_t rowStep = h > 1 ? destination.Row(1) - destination.Row(0) : 1;
+  for (int x = 0; x < w; ++x) BlurLine(across.get() + x, w, destination.Row(0) + x, rowStep, h, kernel, radius);
 }
