@@ -4,6 +4,7 @@
 
 #include "skin/style/Layer.h"
 #include "skin/style/ShapeRoutines.h"
+#include "skin/style/SmoothingScope.h"
 
 using platform::paint::Argb;
 using platform::paint::Brush;
@@ -17,8 +18,6 @@ using platform::paint::Region;
 using platform::paint::WrapMode;
 
 namespace {
-
-bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
 
 // A linear gradient in one of the four directions; none for any other.
 std::optional<Brush> LinearGradient(const Rect& area, Argb from, Argb to, int direction) {
@@ -150,10 +149,9 @@ void Layer::DrawEdgeGradient() {
   }
   Brush brush = Brush::LinearGradient(figure.gradient, op.colour1, op.colour3, figure.direction);
   if (op.value2 != 0) brush.SetPresetBlend({op.colour1, op.colour2, op.colour3}, {op.value1, op.value2, op.value3});
-  const int saved = graphics->GetSmoothingMode();
+  SmoothingScope smoothing(*graphics);
   graphics->SetSmoothingMode(platform::paint::SmoothingModeNone);
   graphics->FillPath(brush, path);
-  graphics->SetSmoothingMode(saved);
 }
 
 void Layer::MakeShapeRegion() {

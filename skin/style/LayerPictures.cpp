@@ -61,7 +61,7 @@ void Layer::DrawImageOp() {
 void Layer::ApplyColourEffect(int effect) {
   const platform::paint::ColourMatrix* matrix = EffectMatrix(effect);
   const Rect& r = currentOp->rect;
-  if (matrix == nullptr || r.width <= 0 || r.height <= 0) return;
+  if (matrix == nullptr || !HasArea(r)) return;
   std::unique_ptr<Bitmap> bitmap = CreateBitmapFromMemDC(*memDC);
   if (!bitmap) return;
   const platform::paint::Point origin = memDC->surface().Origin();
@@ -100,7 +100,7 @@ void Layer::DrawHaloText() {
 // The silhouette is drawn in the layer's own frame from a moved copy of the
 // region: the region keeps its place for later operations and renders.
 void Layer::DrawShadow(const Region* region, int radius) {
-  if (region == nullptr || radius < 0 || rect.width <= 0 || rect.height <= 0) return;
+  if (region == nullptr || radius < 0 || !HasArea(rect)) return;
   Bitmap silhouette(rect.width, rect.height, PixelFormat::Argb);
   Bitmap result(rect.width, rect.height, PixelFormat::Argb);
   if (silhouette.IsNull() || result.IsNull()) return;

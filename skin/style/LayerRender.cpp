@@ -6,7 +6,7 @@
 using platform::paint::Rect;
 
 void Layer::Render(platform::paint::Canvas& canvas, MemDC& target) {
-  if (rect.width <= 0 || rect.height <= 0) return;
+  if (!HasArea(rect)) return;
   memDC = &target;
   graphics = &canvas;
   ClipToShape(borders[0], canvas, platform::paint::CombineMode::Replace, rect);

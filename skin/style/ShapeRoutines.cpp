@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "skin/style/BorderShape.h"
+#include "skin/style/SmoothingScope.h"
 
 using platform::paint::Argb;
 using platform::paint::Brush;
@@ -17,27 +18,11 @@ using platform::paint::Region;
 
 namespace {
 
-bool HasArea(const Rect& r) { return r.width > 0 && r.height > 0; }
-
 Region EmptyRegion() {
   Region region;
   region.MakeEmpty();
   return region;
 }
-
-// Restores a canvas's smoothing mode when the routine that changed it ends.
-class SmoothingScope {
- public:
-  explicit SmoothingScope(Canvas& graphics) : graphics_(graphics), saved_(graphics.GetSmoothingMode()) {}
-  SmoothingScope(const SmoothingScope&) = delete;
-  SmoothingScope& operator=(const SmoothingScope&) = delete;
-  ~SmoothingScope() { graphics_.SetSmoothingMode(saved_); }
-  int Saved() const { return saved_; }
-
- private:
-  Canvas& graphics_;
-  int saved_;
-};
 
 void FillOutsideShape(Canvas& graphics, const Border& border, Argb colour, int thickness, const Rect& rect) {
   SmoothingScope smoothing(graphics);

@@ -15,6 +15,9 @@
 #include "skin/style/Border.h"
 #include "skin/style/MemDC.h"
 
+// True when rect has pixels: a width and a height above zero.
+inline bool HasArea(const platform::paint::Rect& rect) { return rect.width > 0 && rect.height > 0; }
+
 // One border by its shape: ShapeRect draws the bevel (colour top and left,
 // colour2 right and bottom) and then the rounded outline in colour (empty at
 // radius 0, so the bevel shows); ShapeEllipse a 1-pixel ellipse around
