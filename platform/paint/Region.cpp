@@ -72,9 +72,10 @@ Region::Region(const Path& path) : impl_(std::make_unique<Impl>()) { impl_->regi
 Region Region::Ellipse(const Rect& bounds) {
   Region result;
   result.MakeEmpty();
+  if (bounds.width <= 0 || bounds.height <= 0) return result;
   QPainterPath path;
   path.addEllipse(QRectF(bounds.x, bounds.y, bounds.width, bounds.height));
-  if (bounds.width > 0 && bounds.height > 0) result.impl_->region = RasterisePath(path);
+  result.impl_->region = RasterisePath(path);
   return result;
 }
 
