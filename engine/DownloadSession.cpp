@@ -71,11 +71,14 @@ lt::settings_pack SessionSettings() {
   return pack;
 }
 
-// Takes every notification already queued off the queue, without waiting.
-void DrainQueued(lt::session& session, ResumeAnswers& answers) {
+// Takes every notification already queued off the queue, without waiting;
+// returns how many of them answer the stop phase's own requests.
+int TakeQueued(lt::session& session, ResumeAnswers& answers) {
   std::vector<lt::alert*> alerts;
   session.pop_alerts(&alerts);
-  for (const lt::alert* a : alerts) answers.Take(a);
+  int own = 0;
+  for (const lt::alert* a : alerts) own += answers.Take(a) ? 1 : 0;
+  return own;
 }
 
 // Waits for the answers to the stop phase's own requests. The answers to
@@ -83,11 +86,9 @@ void DrainQueued(lt::session& session, ResumeAnswers& answers) {
 // are kept only until a newer one arrives. A 30-second wait without any
 // notification gives up on the rest.
 void AwaitOwnAnswers(lt::session& session, int requests, ResumeAnswers& answers) {
-  std::vector<lt::alert*> alerts;
   while (requests > 0) {
     if (session.wait_for_alert(std::chrono::seconds(kResumeAlertWaitSeconds)) == nullptr) return;
-    session.pop_alerts(&alerts);
-    for (const lt::alert* a : alerts) requests -= answers.Take(a) ? 1 : 0;
+    requests -= TakeQueued(session, answers);
   }
 }
 
@@ -100,7 +101,8 @@ std::string StopPhase(lt::session& session) {
   ResumeAnswers answers;
   // What piled up during the download goes first, so that the queue has
   // room for the answers: the library drops notifications it cannot queue.
-  DrainQueued(session, answers);
+  // None of them can answer a request not made yet.
+  TakeQueued(session, answers);
   int requests = 0;
   for (const auto& [id, handle] : g_taskTable.Snapshot()) {
     try {
