@@ -41,9 +41,9 @@ class TaskTable {
 };
 extern TaskTable g_taskTable;
 
-// Loads the metainfo file and adds the torrent to the session, paused and
-// auto-managed, with its fast-resume file when that is usable, and enters it
-// in g_taskTable. False when the file cannot be loaded or the add fails.
+// Loads the metainfo file and adds the torrent to the session, auto-managed
+// and not paused, with its fast-resume file when that is usable, and enters
+// it in g_taskTable. False when the file cannot be loaded or the add fails.
 bool AddTorrentTask(lt::session& session, const std::string& torrentPath, const std::string& saveFolder,
                     float shareRatio, int storageMode, int uploadLimit, int downloadLimit, int taskId);
 
