@@ -27,16 +27,14 @@ if [ -z "${DROWMERE_DEMO_NETNS:-}" ]; then
   exec ./tools/netns-run "$0" "$mib"
 fi
 
+. tools/demo/demo-servers.sh
 work=$(mktemp -d /tmp/drowmere-demo.XXXXXX)
-mkfifo "$work/servers.in"
-# The seeder sends at most 16 MiB/s, so that the progress can be watched.
-./$build/tools/demo/demo-servers --dir "$work/servers" --mib "$mib" --upload-kib 16384 \
-  < "$work/servers.in" > "$work/servers.out" &
-exec 3> "$work/servers.in"
 trap 'exec 3>&-; wait; rm -rf "$work"' EXIT
-for _ in $(seq 1200); do grep -q '^ready' "$work/servers.out" && break; sleep 0.1; done
-grep -q '^ready' "$work/servers.out" || { echo "demo: the demo servers did not start" >&2; exit 1; }
-read -r _ proxy payload < "$work/servers.out"
+# The seeder sends at most 16 MiB/s, so that the progress can be watched.
+start_demo_servers "./$build/tools/demo/demo-servers" "$work" 120 --mib "$mib" --upload-kib 16384 ||
+  { echo "demo: the demo servers did not start" >&2; exit 1; }
+proxy=$demo_proxy
+payload=$demo_payload
 
 # The program reaches its two hosts through the local proxy; the folder it
 # offers first is $HOME/Drowmere.
@@ -53,15 +51,13 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: close the program when the download is complete."
   "./$build/app/drowmere" 2> >(tee "$trace" >&2) || true
 else
-  # Pixels of the buttons' centres in the window, which opens at (0, 0):
-  # "立刻下载" is 212 by 72 at (366, 369), "开始下载" 145 by 50 at (396, 423).
   shots=$PWD/$build
   # The finished screen is shot once the program says so; a slow machine
   # gets up to two seconds a MiB.
   finish_limit=$((60 + 2 * mib))
   echo "demo: running the program under Xvfb; screenshots go to $shots/demo-*.png"
-  ./tools/run-window.sh --steps "wait:2 shot:$shots/demo-1-start.png click:472,405 wait:1
-      shot:$shots/demo-2-folder.png click:468,448 wait:2 shot:$shots/demo-3-progress.png
+  ./tools/run-window.sh --steps "wait:2 shot:$shots/demo-1-start.png click:$DOWNLOAD_NOW_XY wait:1
+      shot:$shots/demo-2-folder.png click:$START_DOWNLOAD_XY wait:2 shot:$shots/demo-3-progress.png
       until:$finish_limit:$trace:下载完成 wait:0.5 shot:$shots/demo-4-finished.png" \
       "$build/app/drowmere" 2> >(tee "$trace" >&2) || true
 fi

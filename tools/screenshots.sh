@@ -20,25 +20,20 @@ fi
 
 out="$build/screenshots"
 mkdir -p "$out"
+. tools/demo/demo-servers.sh
 work=$(mktemp -d /tmp/drowmere-shots.XXXXXX)
-mkfifo "$work/servers.in"
-"$build/tools/demo/demo-servers" --dir "$work/servers" --mib 256 --upload-kib 2048 \
-  < "$work/servers.in" > "$work/servers.out" &
-servers=$!
-exec 3> "$work/servers.in"
-trap 'exec 3>&-; wait "$servers" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 600); do grep -q '^ready' "$work/servers.out" && break; sleep 0.1; done
-grep -q '^ready' "$work/servers.out" || { echo "screenshots.sh: the demo servers did not start" >&2; exit 1; }
+trap 'exec 3>&-; [ -n "${demo_servers_pid:-}" ] && wait "$demo_servers_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_demo_servers "$build/tools/demo/demo-servers" "$work" 60 --mib 256 --upload-kib 2048 ||
+  { echo "screenshots.sh: the demo servers did not start" >&2; exit 1; }
 
 # The program fetches through the demo's proxy and downloads into a home
 # folder of its own.
-export http_proxy=$(awk '/^ready/ {print $2}' "$work/servers.out")
+export http_proxy=$demo_proxy
 unset no_proxy NO_PROXY
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-# "立刻下载" lies at (366, 369) 212 by 72, "开始下载" at (396, 423) 145 by 50;
-# the click at (700, 373) puts the caret into the folder edit.
+# The click at (700, 373) puts the caret into the folder edit.
 ./tools/run-window.sh --steps "wait:3 shot:$out/1-start.png \
-  click:472,405 wait:1 click:700,373 wait:0.3 shot:$out/2-folder.png \
-  click:468,448 wait:8 shot:$out/3-progress.png" "$build/app/drowmere"
+  click:$DOWNLOAD_NOW_XY wait:1 click:700,373 wait:0.3 shot:$out/2-folder.png \
+  click:$START_DOWNLOAD_XY wait:8 shot:$out/3-progress.png" "$build/app/drowmere"

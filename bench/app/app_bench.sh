@@ -42,11 +42,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkfifo "$work/servers.in"
-"$servers" --dir "$work/servers" --mib "$mib" < "$work/servers.in" > "$work/servers.out" &
-exec 3> "$work/servers.in"
-for _ in $(seq 6000); do grep -q '^ready' "$work/servers.out" && break; sleep 0.1; done
-read -r _ proxy payload < "$work/servers.out"
+. "$root/tools/demo/demo-servers.sh"
+start_demo_servers "$servers" "$work" 600 --mib "$mib" || { echo "the demo servers did not start" >&2; exit 1; }
+proxy=$demo_proxy
+payload=$demo_payload
 torrent=$work/servers/$(basename "$payload").torrent
 export http_proxy=$proxy
 unset https_proxy no_proxy NO_PROXY
@@ -89,7 +88,7 @@ echo "end \$(date +%s.%N) \$(cpu) \$(awk '/VmHWM/ { print \$2 }' /proc/\$pid/sta
 wait \$pid
 SH
   chmod +x "$work/program.sh"
-  "$root/tools/run-window.sh" --steps "wait:2 click:472,405 wait:1 click:468,448 wait:$((20 + mib / 16))" \
+  "$root/tools/run-window.sh" --steps "wait:2 click:$DOWNLOAD_NOW_XY wait:1 click:$START_DOWNLOAD_XY wait:$((20 + mib / 16))" \
     "$work/program.sh" > /dev/null 2>&1 || true
   grep -q '^end ' "$work/program.samples" 2>/dev/null || { echo "program: the download did not finish" >&2; exit 1; }
   cmp -s "$payload" "$1/Drowmere/$(basename "$payload")" || { echo "program: the copy differs" >&2; exit 1; }
