@@ -84,11 +84,7 @@ void Dialog::CreateControls() {
       if (edit->flatBorder) edit->setTextMargins(3, 0, 3, 0);
       edit->setText(ToQString(item.text));
       const int id = item.id;
-      QObject::connect(edit, &QLineEdit::textChanged, edit, [this, id] {
-        if (!OnCommand(id, EN_CHANGE)) {
-          if (Control* control = GetDlgItem(id)) control->OnReflectedCommand(EN_CHANGE);
-        }
-      });
+      QObject::connect(edit, &QLineEdit::textChanged, edit, [this, id] { NotifyCommand(id, EN_CHANGE); });
       widget = edit;
     } else {
       auto* plain = new WindowWidget(dialogWidget, nullptr);
@@ -226,6 +222,11 @@ bool Dialog::OnInitDialog() {
 }
 
 bool Dialog::OnCommand(int, int) { return false; }
+
+void Dialog::NotifyCommand(int id, int code) {
+  if (OnCommand(id, code)) return;
+  if (Control* control = GetDlgItem(id)) control->OnReflectedCommand(code);
+}
 
 void Dialog::OnAppMessage(const platform::PostedMessage&) {}
 

@@ -66,6 +66,9 @@ class Dialog : public Window, public platform::LayeredWindowTarget {
   // A control's notification: BN_CLICKED, EN_CHANGE, STN_CLICKED. False when
   // not handled: the notification is then reflected to the control.
   virtual bool OnCommand(int id, int code);
+  // Delivers a control's notification: to OnCommand, and when that does not
+  // handle it, reflected to the control of that identifier.
+  void NotifyCommand(int id, int code);
   // A message posted to the application's main window (this dialog).
   virtual void OnAppMessage(const platform::PostedMessage& message);
   // Colours and font for painting window (a control of this dialog or the

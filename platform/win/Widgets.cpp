@@ -189,11 +189,8 @@ void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
     owner->OnLButtonUp(0, PointOf(*this, event));
     Dialog* dialog = control->GetDialog();
     if (click && dialog != nullptr && IsClickable(*control)) {
-      const int id = control->GetDlgCtrlID();
       const int code = control->GetControlClass() == ControlClass::Button ? BN_CLICKED : STN_CLICKED;
-      if (!dialog->OnCommand(id, code)) {
-        if (Control* item = dialog->GetDlgItem(id)) item->OnReflectedCommand(code);
-      }
+      dialog->NotifyCommand(control->GetDlgCtrlID(), code);
     }
     return;
   }
