@@ -50,7 +50,15 @@ unsigned VirtualKeyOf(int qtKey) {
 
 bool& WidgetAccess::Pressed(Control& control) { return control.pressed_; }
 
-OwnedWidget::OwnedWidget(Window* o) : owner(o) { hoverTimer.setSingleShot(true); }
+OwnedWidget::OwnedWidget(Window* o) : owner(o) {
+  hoverTimer.setSingleShot(true);
+  // The timer dies with this object, so it is the connection's context.
+  QObject::connect(&hoverTimer, &QTimer::timeout, &hoverTimer, [this] {
+    if (!hoverArmed || owner == nullptr || !pointerInside) return;
+    hoverArmed = false;
+    owner->OnMouseHover();
+  });
+}
 
 OwnedWidget* AsOwned(QObject* object) { return dynamic_cast<OwnedWidget*>(object); }
 
@@ -111,14 +119,7 @@ bool IsClickable(Control& control) {
 
 }  // namespace
 
-WindowWidget::WindowWidget(QWidget* parent, Window* o) : QWidget(parent), OwnedWidget(o) {
-  setMouseTracking(true);
-  QObject::connect(&hoverTimer, &QTimer::timeout, this, [this] {
-    if (!hoverArmed || owner == nullptr || !pointerInside) return;
-    hoverArmed = false;
-    owner->OnMouseHover();
-  });
-}
+WindowWidget::WindowWidget(QWidget* parent, Window* o) : QWidget(parent), OwnedWidget(o) { setMouseTracking(true); }
 
 WindowWidget::~WindowWidget() {
   if (owner != nullptr) WidgetAccess::Detach(*owner);
@@ -258,14 +259,7 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
   if (owner != nullptr) owner->OnSysCommand(SysCommand::Close);
 }
 
-EditWidget::EditWidget(QWidget* parent, Window* o) : QLineEdit(parent), OwnedWidget(o) {
-  setMouseTracking(true);
-  QObject::connect(&hoverTimer, &QTimer::timeout, this, [this] {
-    if (!hoverArmed || owner == nullptr || !pointerInside) return;
-    hoverArmed = false;
-    owner->OnMouseHover();
-  });
-}
+EditWidget::EditWidget(QWidget* parent, Window* o) : QLineEdit(parent), OwnedWidget(o) { setMouseTracking(true); }
 
 EditWidget::~EditWidget() {
   if (owner != nullptr) WidgetAccess::Detach(*owner);
