@@ -69,6 +69,10 @@ void Dialog::CreateWindow(Window* parent) {
   widget->setFont(ToQFont(GetFont()));
   AttachWidget(widget);
   CreateControls();
+  if (Application* app = Application::Instance()) app->WindowCreated(*this);
+  // The new window's first position report reaches OnMove before the
+  // dialog initialises, as a window's first move message does.
+  ReportPosition();
 }
 
 void Dialog::CreateControls() {
@@ -119,10 +123,6 @@ bool Dialog::Create(Window* parent) {
   parent_ = parent;
   if (auto* owner = dynamic_cast<Dialog*>(parent)) owner->ownedDialogs_.push_back(this);
   CreateWindow(parent);
-  if (Application* app = Application::Instance()) app->WindowCreated(*this);
-  // The new window's first position report reaches OnMove before the
-  // dialog initialises, as a window's first move message does.
-  ReportPosition();
   OnInitDialog();
   if ((template_->style & WS_VISIBLE) != 0 && IsWindow()) ShowWindow(ShowCommand::Show);
   return IsWindow();
@@ -133,8 +133,6 @@ int Dialog::DoModal() {
   ended_ = false;
   result_ = 0;
   CreateWindow(nullptr);
-  if (Application* app = Application::Instance()) app->WindowCreated(*this);
-  ReportPosition();
   OnInitDialog();
   if (!ended_ && IsWindow()) {
     Widget()->show();

@@ -102,6 +102,8 @@ class Dialog : public Window, public platform::LayeredWindowTarget {
  private:
   friend class Control;
   void ForgetControl(Control* control);
+  // The window and its controls, announced to the application, with its
+  // first position report.
   void CreateWindow(Window* parent);
   void CreateControls();
   void UpdateLayeredLook();
