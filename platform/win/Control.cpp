@@ -46,13 +46,7 @@ bool Control::OnReflectedCommand(int) { return false; }
 bool Control::OnSetCursor() { return false; }
 
 bool Control::OnEraseBkgnd(paint::Surface& surface) {
-  if (dialog_ == nullptr || class_ == ControlClass::Edit) return true;
-  const Brush brush = dialog_->OnCtlColor(this).brush;
-  if (brush.kind == Brush::Kind::Null) return true;
-  if (brush.kind == Brush::Kind::Solid && dialog_->ColourKey() == brush.colour) return true;
-  SurfacePainter painter(surface);
-  painter.fillRect(QRect(0, 0, GetClientRect().width, GetClientRect().height),
-                   FromColorRef(brush.kind == Brush::Kind::Solid ? brush.colour : kFaceColour));
+  if (dialog_ != nullptr && class_ != ControlClass::Edit) dialog_->EraseBackground(this, surface);
   return true;
 }
 

@@ -247,11 +247,15 @@ void Dialog::OnSysCommand(SysCommand command) {
 void Dialog::OnLButtonDown(unsigned, Point) {}
 
 bool Dialog::OnEraseBkgnd(paint::Surface& surface) {
-  const Brush brush = OnCtlColor(this).brush;
-  if (brush.kind == Brush::Kind::Null) return true;
-  if (brush.kind == Brush::Kind::Solid && colourKey_ == brush.colour) return true;
-  Fill(surface, brush.kind == Brush::Kind::Solid ? brush.colour : kFaceColour);
+  EraseBackground(this, surface);
   return true;
+}
+
+void Dialog::EraseBackground(Window* window, paint::Surface& surface) {
+  const Brush brush = OnCtlColor(window).brush;
+  if (brush.kind == Brush::Kind::Null) return;
+  if (brush.kind == Brush::Kind::Solid && colourKey_ == brush.colour) return;
+  Fill(surface, brush.kind == Brush::Kind::Solid ? brush.colour : kFaceColour);
 }
 
 void Dialog::DragByCaption() {

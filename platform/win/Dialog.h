@@ -106,6 +106,9 @@ class Dialog : public Window, public platform::LayeredWindowTarget {
   // first position report.
   void CreateWindow(Window* parent);
   void CreateControls();
+  // Fills surface (inside window's client area) with the brush OnCtlColor
+  // answers for window; leaves it alone for the null brush or the colour key.
+  void EraseBackground(Window* window, paint::Surface& surface);
   void UpdateLayeredLook();
 
   const DialogTemplate* template_;
