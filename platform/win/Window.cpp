@@ -47,14 +47,6 @@ Window::~Window() {
   widget_ = nullptr;
 }
 
-bool Window::OnUiThread(const std::function<void()>& f) {
-  if (IsUiThread()) {
-    f();
-    return true;
-  }
-  return Application::CallOnUiThread(f);
-}
-
 void Window::AttachWidget(QWidget* widget) {
   widget_ = widget;
   if (auto* owned = AsOwned(widget)) owned->owner = this;

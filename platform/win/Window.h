@@ -131,9 +131,6 @@ class Window {
   QWidget* Widget() const { return widget_; }
 
  protected:
-  // Runs f on the UI thread (directly when already there); false when it
-  // could not run because the UI is gone.
-  static bool OnUiThread(const std::function<void()>& f);
   void SetStyleBits(std::uint32_t style, std::uint32_t exStyle) { style_ = style, exStyle_ = exStyle; }
   void SetId(int id) { id_ = id; }
   void SetFontSpec(const FontSpec& font) { font_ = font; }
