@@ -11,12 +11,11 @@
 #include <QWidget>
 
 #include "platform/win/Application.h"
+#include "platform/win/WidgetImpl.h"
 #include "platform/win/Window.h"
 
 namespace platform::win {
 namespace {
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 QWidget* OwnerWidget(Window* owner) {
   return owner != nullptr && owner->Widget() != nullptr ? owner->Widget()->window() : nullptr;
