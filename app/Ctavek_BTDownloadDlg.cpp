@@ -234,7 +234,7 @@ void Ctavek_BTDownloadDlg::ShowFolderScreen() {
            &startButton, &browseButton, &folderEdit}) {
     control->EnableWindow(true);
   }
-  if (captionStatic.GetWindowText() != kFolderCaption) SetTextAndRepaint(captionStatic, kFolderCaption);
+  SetTextAndRepaint(captionStatic, kFolderCaption);
   ClearDownloadDisplay();
 }
 
@@ -243,7 +243,7 @@ void Ctavek_BTDownloadDlg::ClearDownloadDisplay() {
   // they would stand over the folder screen's caption and ignore the next
   // start's status records.
   for (GdiplusStatic* text : {&statusStatic, &remainingLabelStatic, &remainingStatic, &sizeStatic, &speedStatic}) {
-    if (!text->GetWindowText().empty()) SetTextAndRepaint(*text, u"");
+    SetTextAndRepaint(*text, u"");
   }
   progressBar.SetPos(0);
   checkingShown = false;
@@ -270,6 +270,7 @@ void Ctavek_BTDownloadDlg::RepaintUnder(const platform::win::Window& control) {
 }
 
 void Ctavek_BTDownloadDlg::SetTextAndRepaint(platform::win::Window& control, std::u16string_view text) {
+  if (control.GetWindowText() == text) return;
   control.SetWindowText(text);
   RepaintUnder(control);
 }

@@ -199,6 +199,8 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   void OnAdListMessage(const platform::PostedMessage& message);
   void ApplyOwedPause();
   void ClearDownloadDisplay();
+  // Sets a control's text and repaints the dialog under it; nothing when the
+  // control already shows that text.
   void SetTextAndRepaint(platform::win::Window& control, std::u16string_view text);
 
   // The caption's bold font, made once.

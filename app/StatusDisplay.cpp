@@ -17,13 +17,6 @@ constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
 
 std::u16string Ascii(const char* text) { return platform::Utf8ToUtf16(text); }
 
-// Sets a text and repaints the dialog under it, only when it changes.
-void ShowText(Ctavek_BTDownloadDlg& dialog, platform::win::Window& control, std::u16string_view text) {
-  if (control.GetWindowText() == text) return;
-  control.SetWindowText(text);
-  dialog.RepaintUnder(control);
-}
-
 // A button's window and its painted look, switched together.
 void EnableButton(GdiplusButton& button, bool enable) {
   button.EnableWindow(enable);
@@ -75,9 +68,9 @@ int Ctavek_BTDownloadDlg::OnDownloadStatus(const DownloadStatus& record) {
   if (paused && record.state != DownloadState::Finished) return 0;
   switch (record.state) {
     case DownloadState::Finished:
-      ShowText(*this, statusStatic, u"下载完成");
-      ShowText(*this, sizeStatic, u"");
-      ShowText(*this, speedStatic, u"");
+      SetTextAndRepaint(statusStatic, u"下载完成");
+      SetTextAndRepaint(sizeStatic, u"");
+      SetTextAndRepaint(speedStatic, u"");
       progressBar.SetPos(kProgressMax);
       downloading = false;
       EnableButton(pauseButton, false);
@@ -87,22 +80,22 @@ int Ctavek_BTDownloadDlg::OnDownloadStatus(const DownloadStatus& record) {
       const std::int64_t total = record.bytesTotal;
       const std::int64_t done = std::min(record.bytesDone, total);
       if (checkingShown) {
-        ShowText(*this, statusStatic, u"正在下载...");
+        SetTextAndRepaint(statusStatic, u"正在下载...");
         checkingShown = false;
       }
       std::u16string doneText, totalText, rateText;
       FormatByteSize(done, doneText, true);
       FormatByteSize(total, totalText, true);
       FormatByteSize(record.downloadRate, rateText, false);
-      ShowText(*this, sizeStatic, doneText + u"/" + totalText);
+      SetTextAndRepaint(sizeStatic, doneText + u"/" + totalText);
       progressBar.SetPos(ProgressPosition(done, total));
-      ShowText(*this, remainingStatic, RemainingTime(total - done, record.downloadRate));
-      ShowText(*this, speedStatic, rateText);
+      SetTextAndRepaint(remainingStatic, RemainingTime(total - done, record.downloadRate));
+      SetTextAndRepaint(speedStatic, rateText);
       break;
     }
     case DownloadState::CheckingFiles:
-      ShowText(*this, statusStatic, u"校验文件中");
-      ShowText(*this, sizeStatic, u"");
+      SetTextAndRepaint(statusStatic, u"校验文件中");
+      SetTextAndRepaint(sizeStatic, u"");
       progressBar.SetPos(ProgressPosition(record.bytesDone, record.bytesTotal));
       checkingShown = true;
       break;
