@@ -18,7 +18,6 @@ namespace {
 
 constexpr unsigned kIconId = 229;
 constexpr char16_t kPng[] = u"PNG";
-constexpr unsigned kRunningPauseFace = 220;
 
 // Text colours (COLORREF, red in the low byte) and the edit's brush.
 constexpr std::uint32_t kStatusTextColour = 0x00FFFF00;
@@ -128,7 +127,7 @@ void Ctavek_BTDownloadDlg::LayoutControls() {
       {&downloadNowButton, 200, 201},
       {&startButton, 205, 204},
       {&browseButton, 223, 222},
-      {&pauseButton, 220, 219},
+      {&pauseButton, kRunningPauseFace, 219},
       {&minimizeButton, 217, 214},
       {&exitButton, 215, 214},
       {&installButton, 207, 209},

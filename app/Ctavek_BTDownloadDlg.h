@@ -203,6 +203,10 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   // control already shows that text.
   void SetTextAndRepaint(platform::win::Window& control, std::u16string_view text);
 
+  // The pause button's faces while the download runs and while it is paused.
+  static constexpr unsigned kRunningPauseFace = 220;
+  static constexpr unsigned kPausedPauseFace = 225;
+
   // The caption's bold font, made once.
   platform::win::FontSpec captionFont;
   // A pause or continue pressed before the engine had the task: applied to

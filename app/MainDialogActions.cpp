@@ -15,8 +15,6 @@ namespace {
 
 constexpr char16_t kPng[] = u"PNG";
 constexpr char16_t kCaption[] = u"下载器";
-constexpr unsigned kPausedFace = 225;
-constexpr unsigned kRunningFace = 220;
 
 bool AskYes(platform::win::Window* owner, std::u16string text) {
   const MessageBoxRequest request{std::move(text), kCaption, MessageBoxButtons::YesNo, MessageBoxIcon::None};
@@ -41,13 +39,13 @@ void Ctavek_BTDownloadDlg::OnBrowse() {
 void Ctavek_BTDownloadDlg::OnPauseResume() {
   paused = !paused;
   if (paused) {
-    pauseButton.LoadImages(kPausedFace, kPng);
+    pauseButton.LoadImages(kPausedPauseFace, kPng);
     RepaintUnder(pauseButton);
     SetTextAndRepaint(statusStatic, u"下载暂停...");
     SetTextAndRepaint(speedStatic, u"0KB/s");
     SetTextAndRepaint(remainingStatic, u"未知");
   } else {
-    pauseButton.LoadImages(kRunningFace, kPng);
+    pauseButton.LoadImages(kRunningPauseFace, kPng);
     RepaintUnder(pauseButton);
     SetTextAndRepaint(statusStatic, u"正在下载...");
   }
