@@ -79,7 +79,6 @@ int RemoveZeroUnits(Unit* units, int count, XmlFileStream::KeptUnits& kept) {
     kept.rawIndex[static_cast<size_t>(out) % XmlFileStream::KeptUnits::kTail] = i;
     units[out++] = units[i];
   }
-  kept.count = out;
   return count - out;
 }
 

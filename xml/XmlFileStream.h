@@ -72,7 +72,6 @@ class XmlFileStream {
   struct KeptUnits {
     static constexpr int kTail = 64;
     int firstMoved = 0;  // kept units before this index did not move
-    int count = 0;
     int rawIndex[kTail] = {};
   };
 
