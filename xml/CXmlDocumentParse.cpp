@@ -80,7 +80,6 @@ bool CXmlDocument::ParseDocumentUnguarded() {
 }
 
 int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
-  const int base = Rec(parent).Level();
   XmlOpenElements open(*elementTable, (flags & XDF_IGNORE_CASE) != 0);
   bool redirected = false;
   XmlToken token;
@@ -127,19 +126,8 @@ int CXmlDocument::ParseElement(int parent, XmlTokenCursor& cursor) {
       if (first == 0) first = n;
       XmlElementRecord& r = Rec(n);
       r = XmlElementRecord{};
-      r.parent = P;
-      XmlElementRecord& p = Rec(P);
-      if (p.firstChild != 0) {
-        XmlElementRecord& f = Rec(p.firstChild);
-        Rec(f.prevSibling).nextSibling = n;
-        r.prevSibling = f.prevSibling;
-        f.prevSibling = n;
-      } else {
-        p.firstChild = n;
-        r.prevSibling = n;
-        r.levelFlags = XEF_FIRST_CHILD;
-      }
-      r.SetLevel(base + open.Depth());
+      const int firstChild = Rec(P).firstChild;
+      LinkElement(P, firstChild != 0 ? Rec(firstChild).prevSibling : 0, n);  // as the last child
       r.start = token.start;
       r.startTagLength = token.length;
       r.length = token.length;
