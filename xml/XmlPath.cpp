@@ -1,10 +1,6 @@
 #include "xml/XmlPath.h"
 
-namespace {
-bool EndsName(char16_t c) {
-  return c == 0 || c == u' ' || c == u'/' || c == u'=' || c == u'[' || c == u']';
-}
-}  // namespace
+#include "xml/XmlCharClass.h"
 
 XmlPath::XmlPath(const char16_t* text, bool noNamePredicate)
     : noNamePredicate(noNamePredicate), text(text) {
@@ -23,7 +19,7 @@ void XmlPath::ParseKind() {
 }
 
 void XmlPath::SkipName() {
-  while (!EndsName(At())) ++cursor;
+  while (!HasCharClass(At(), XCC_NAME_CONT)) ++cursor;
 }
 
 void XmlPath::SkipTo(char16_t c) {
