@@ -146,6 +146,14 @@ class NodeScanner {
     return p;
   }
 
+  // A construct that ended with its '>', just before end.
+  static ScanEnd Closed(int end) {
+    ScanEnd e;
+    e.end = end;
+    e.closed = true;
+    return e;
+  }
+
   static ScanEnd Unterminated(int end, const char16_t* what) {
     ScanEnd e;
     e.end = end;
@@ -229,10 +237,7 @@ class NodeScanner {
       }
       if (c == u'>') {
         if (!afterError) MarkEmptyElement(p, inUnquoted, valueStart);
-        ScanEnd e;
-        e.end = p + 1;
-        e.closed = true;
-        return e;
+        return Closed(p + 1);
       }
       if (afterEquals) {
         if (IsXmlSpace(c)) continue;
@@ -262,10 +267,7 @@ class NodeScanner {
   ScanEnd ScanToGreater(int p, const char16_t* what) {
     while (At(p) != 0 && At(p) != u'>') ++p;
     if (At(p) == 0) return Unterminated(p, what);
-    ScanEnd e;
-    e.end = p + 1;
-    e.closed = true;
-    return e;
+    return Closed(p + 1);
   }
 
   // Comments, CDATA sections and processing instructions end at the first '>'
@@ -276,10 +278,7 @@ class NodeScanner {
       const char16_t c = At(p);
       if (c == 0) return Unterminated(p, what);
       if (c == u'>' && p > n && std::u16string_view(text_ + p - n, rest.size()) == rest) {
-        ScanEnd e;
-        e.end = p + 1;
-        e.closed = true;
-        return e;
+        return Closed(p + 1);
       }
     }
   }
@@ -295,10 +294,7 @@ class NodeScanner {
       } else if (IsQuote(c)) {
         quote = c;
       } else if (c == u'>') {
-        ScanEnd e;
-        e.end = p + 1;
-        e.closed = true;
-        return e;
+        return Closed(p + 1);
       }
     }
   }
@@ -308,10 +304,7 @@ class NodeScanner {
     while (At(p) != 0) {
       const char16_t c = At(p);
       if (c == u'>') {
-        ScanEnd e;
-        e.end = p + 1;
-        e.closed = true;
-        return e;
+        return Closed(p + 1);
       }
       if (c != u'<') {
         ++p;
