@@ -89,15 +89,20 @@ std::string Utf16LeWithMark(const std::string& utf8) {
   return bytes;
 }
 
-std::string Gbk(const std::string& utf8) {
-  std::string text = utf8;
-  const std::string from = "encoding=\"UTF-8\"";
-  text.replace(text.find(from), from.size(), "encoding=\"gb2312\"");
-  const std::u16string units = platform::Utf8ToUtf16(text);
+// The UTF-8 text in the GBK code page.
+std::string ToGbk(const std::string& utf8) {
+  const std::u16string units = platform::Utf8ToUtf16(utf8);
   const int n = platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr);
   std::string bytes(static_cast<size_t>(n), '\0');
   platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), bytes.data(), n, nullptr);
   return bytes;
+}
+
+std::string Gbk(const std::string& utf8) {
+  std::string text = utf8;
+  const std::string from = "encoding=\"UTF-8\"";
+  text.replace(text.find(from), from.size(), "encoding=\"gb2312\"");
+  return ToGbk(text);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -325,11 +330,7 @@ std::string GrowingBracketNames(size_t bytes) {
 }
 
 std::string GbkWithDeclaration(const std::string& utf8) {
-  const std::u16string units = platform::Utf8ToUtf16("<?xml version=\"1.0\" encoding=\"gb2312\"?>" + utf8);
-  const int n = platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  platform::Utf16ToMultiByte(936, units.data(), static_cast<int>(units.size()), bytes.data(), n, nullptr);
-  return bytes;
+  return ToGbk("<?xml version=\"1.0\" encoding=\"gb2312\"?>" + utf8);
 }
 
 struct HostileInput {
