@@ -52,8 +52,9 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   // advertisement fetch in the background (the window shows at once). True.
   bool OnInitDialog() override;
   // The exit question (key is not looked at). During a download: Yes asks
-  // the engine to stop and the windows stay until it reports the abort;
-  // false either way. Otherwise true on Yes.
+  // the engine to stop and the windows stay until the download has ended
+  // (they close then, however it ended); false either way. Otherwise, or
+  // when the download ended while the question was open, true on Yes.
   bool CanClose(unsigned key) override;
 
   // Message dispatch: button clicks and edit changes, and the messages
@@ -198,6 +199,14 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   void StartAdFetch();
   void OnAdListMessage(const platform::PostedMessage& message);
   void ApplyOwedPause();
+  // The engine's run has ended (finished, failed, or the torrent was never
+  // added): clears `downloading`, and closes both dialogs when the user has
+  // asked to leave meanwhile; true then. UI thread.
+  bool EndDownload();
+  // The engine could not add the torrent: tells the user and goes back to
+  // the folder screen, or ends the program when the user has asked to leave.
+  // UI thread.
+  void EndUnaddedDownload();
   void ClearDownloadDisplay();
   // Sets a control's text and repaints the dialog under it; nothing when the
   // control already shows that text.
@@ -212,6 +221,9 @@ class Ctavek_BTDownloadDlg : public GdiplusDialog {
   // A pause or continue pressed before the engine had the task: applied to
   // the task when its first status arrives.
   bool pauseOwed = false;
+  // The user answered Yes to leaving during a download: however the download
+  // ends, the program ends with it. UI thread.
+  bool exitRequested = false;
   // Tells this dialog's advertisement result from another dialog's.
   std::uint64_t serial = 0;
 };

@@ -158,16 +158,19 @@ void Ctavek_BTDownloadDlg::DownloadWorker() {
     return;
   }
   if (RunDownloadSession(torrentPath, folder, 0)) return;
-  // The engine could not add the torrent; nothing else will clear the flag,
-  // and the exit question would wait for the engine for ever.
-  downloading = false;
-  if (g_stopDownload) {
-    // The user already confirmed the exit.
-    Application::CallOnUiThread([this] { CloseDialog(); });
-    return;
-  }
+  // The engine could not add the torrent. A metainfo file it cannot read is
+  // the program's own broken copy, which would otherwise be used again at
+  // every start: without it the next start fetches the file anew.
+  if (IsUnusableTorrentFile(torrentPath)) fs::remove(FsPath(torrentPath), error);
+  Application::CallOnUiThread([this] { EndUnaddedDownload(); });
+}
+
+void Ctavek_BTDownloadDlg::EndUnaddedDownload() {
+  // Nothing else will clear the flag, and the exit question would wait for
+  // the engine for ever.
+  if (EndDownload()) return;
   ShowApplicationMessage(this, FetchFailureText(kNoUsableEntry));
-  Application::CallOnUiThread([this] { ShowFolderScreen(); });
+  ShowFolderScreen();
 }
 
 int Ctavek_BTDownloadDlg::FetchGameList(const char16_t* folderPath) {

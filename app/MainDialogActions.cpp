@@ -59,13 +59,17 @@ void Ctavek_BTDownloadDlg::ApplyOwedPause() {
 }
 
 bool Ctavek_BTDownloadDlg::CanClose(unsigned) {
-  if (downloading.load()) {
-    // The windows stay until the engine has saved its state and reports
-    // the abort.
-    if (AskYes(this, u"正在下载中，您确定要退出下载吗？")) RequestDownloadStop();
-    return false;
-  }
-  return AskYes(this, u"您确定要退出下载器吗？");
+  if (!downloading.load()) return AskYes(this, u"您确定要退出下载器吗？");
+  if (!AskYes(this, u"正在下载中，您确定要退出下载吗？")) return false;
+  // The question waited for the user: a download that finished or failed
+  // meanwhile has nothing left to stop.
+  if (!downloading.load()) return true;
+  // The windows stay until the engine has saved its state; however the
+  // download then ends (the abort, or a finish or failure that came before
+  // the engine saw the request), the program ends with it.
+  exitRequested = true;
+  RequestDownloadStop();
+  return false;
 }
 
 void Ctavek_BTDownloadDlg::OnExitButton() {
@@ -77,8 +81,16 @@ int Ctavek_BTDownloadDlg::OnDownloadAborted() {
   return 0;
 }
 
-void Ctavek_BTDownloadDlg::OnDownloadError(const std::u16string& text) {
+bool Ctavek_BTDownloadDlg::EndDownload() {
   downloading = false;
+  // The user asked to leave while the engine ran: nothing is left to wait
+  // for, whichever way the download ended.
+  if (exitRequested) CloseDialog();
+  return exitRequested;
+}
+
+void Ctavek_BTDownloadDlg::OnDownloadError(const std::u16string& text) {
+  if (EndDownload()) return;
   const MessageBoxRequest request{text, kCaption, MessageBoxButtons::Ok, MessageBoxIcon::None};
   platform::win::ShowMessageBox(this, request);
   ShowFolderScreen();

@@ -72,9 +72,9 @@ int Ctavek_BTDownloadDlg::OnDownloadStatus(const DownloadStatus& record) {
       SetTextAndRepaint(sizeStatic, u"");
       SetTextAndRepaint(speedStatic, u"");
       progressBar.SetPos(kProgressMax);
-      downloading = false;
       EnableButton(pauseButton, false);
       EnableButton(installButton, true);
+      EndDownload();
       break;
     case DownloadState::Downloading: {
       const std::int64_t total = record.bytesTotal;

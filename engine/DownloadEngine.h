@@ -38,6 +38,11 @@ extern TorrentName g_torrentName;
 // torrent could not be added (nothing posted); true after a full run.
 bool RunDownloadSession(std::u16string_view torrentPath, std::u16string_view saveFolder, int taskId);
 
+// True when torrentPath is a plain file that holds no metainfo the engine can
+// add (cut off, an error page, another kind of file, or unreadable). False
+// for a good metainfo file, a missing file and anything but a plain file.
+bool IsUnusableTorrentFile(std::u16string_view torrentPath);
+
 // Asks a running download to stop; the status loop wakes for it at once.
 // UI thread (or a signal-handling thread).
 void RequestDownloadStop();

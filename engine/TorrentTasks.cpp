@@ -2,6 +2,7 @@
 #include "engine/TorrentTasks.h"
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include <libtorrent/add_torrent_params.hpp>
@@ -13,6 +14,7 @@
 #include "engine/DownloadEngine.h"
 #include "engine/EngineSettings.h"
 #include "engine/StatusLoopWake.h"
+#include "platform/text/Utf.h"
 
 TaskTable g_taskTable;
 TorrentName g_torrentName;
@@ -138,6 +140,21 @@ bool AddTorrentTask(lt::session& session, const std::string& torrentPath, const 
     // The torrent runs with the session's defaults.
   }
   return true;
+}
+
+bool IsUnusableTorrentFile(std::u16string_view torrentPath) {
+  const std::string path = platform::Utf16ToUtf8(torrentPath);
+  // Anything but a plain file (a folder in the way) was never the program's
+  // copy, whatever the library makes of it.
+  std::error_code fileError;
+  if (!std::filesystem::is_regular_file(path, fileError)) return false;
+  lt::error_code ec;
+  try {
+    const lt::torrent_info info(path, ec);
+  } catch (const std::exception&) {
+    return false;  // out of memory: nothing is known about the file
+  }
+  return bool(ec);
 }
 
 lt::torrent_handle FindTorrentHandle(int taskId) { return g_taskTable.Find(taskId); }

@@ -2,9 +2,9 @@
 
 namespace platform::win {
 
-void ScriptedShell::QueueMessageBoxAnswer(int answer) {
+void ScriptedShell::QueueMessageBoxAnswer(int answer, std::function<void()> whileOpen) {
   std::lock_guard lock(mutex_);
-  answers_.push_back(answer);
+  answers_.push_back({answer, std::move(whileOpen)});
 }
 
 void ScriptedShell::QueueFolderAnswer(std::optional<std::u16string> folder) {
@@ -38,12 +38,18 @@ std::vector<std::pair<std::u16string, std::u16string>> ScriptedShell::OpenedFile
 }
 
 int ScriptedShell::MessageBox(Window* owner, const MessageBoxRequest& request) {
-  std::lock_guard lock(mutex_);
-  messageBoxes_.push_back({owner, request});
-  if (answers_.empty()) return request.buttons == MessageBoxButtons::YesNo ? IDNO : IDOK;
-  const int answer = answers_.front();
-  answers_.pop_front();
-  return answer;
+  Answer answer{request.buttons == MessageBoxButtons::YesNo ? IDNO : IDOK, {}};
+  {
+    std::lock_guard lock(mutex_);
+    messageBoxes_.push_back({owner, request});
+    if (!answers_.empty()) {
+      answer = std::move(answers_.front());
+      answers_.pop_front();
+    }
+  }
+  // Unlocked: what happens meanwhile may open boxes of its own.
+  if (answer.whileOpen) answer.whileOpen();
+  return answer.answer;
 }
 
 std::optional<std::u16string> ScriptedShell::BrowseForFolder(Window*, std::u16string_view title) {

@@ -2,6 +2,7 @@
 // A shell for tests: answers come from queues, every call is recorded.
 // Thread-safe.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -17,7 +18,10 @@ class ScriptedShell final : public Shell {
   };
 
   // Queued answers; an empty queue answers IDOK (OK box) or IDNO (Yes/No).
-  void QueueMessageBoxAnswer(int answer);
+  // whileOpen, when given, runs before the box answers, as whatever happens
+  // while a person reads it (the box is recorded first; other boxes may
+  // open meanwhile).
+  void QueueMessageBoxAnswer(int answer, std::function<void()> whileOpen = {});
   // Queued folder answers; an empty queue answers "cancelled".
   void QueueFolderAnswer(std::optional<std::u16string> folder);
   // The next OpenUrl/OpenFile results (default true).
@@ -36,7 +40,11 @@ class ScriptedShell final : public Shell {
 
  private:
   mutable std::mutex mutex_;
-  std::deque<int> answers_;
+  struct Answer {
+    int answer;
+    std::function<void()> whileOpen;
+  };
+  std::deque<Answer> answers_;
   std::deque<std::optional<std::u16string>> folders_;
   bool openResult_ = true;
   std::vector<MessageBoxCall> messageBoxes_;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <libtorrent/read_resume_data.hpp>
@@ -213,6 +214,35 @@ TEST_F(EngineSession, MetainfoThatCannotBeLoadedPostsNothing) {
     EXPECT_TRUE(fs::is_empty(folder_));
     EXPECT_EQ(g_torrentName.Get(), "earlier");
   }
+}
+
+// The program drops its copy of a metainfo file only when it is a plain file
+// that holds nothing the engine can add.
+TEST_F(EngineSession, TellsAnUnusableMetainfoFile) {
+  TestSwarm swarm(root_ / "swarm");
+  std::ifstream in(swarm.TorrentPath(), std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  // nullopt: a folder of that name
+    bool unusable;
+  } cases[] = {
+      {"a good metainfo file", good, false},
+      {"cut short", good.substr(0, good.size() / 2), true},
+      {"an HTML error page", "<html><body><h1>404 Not Found</h1></body></html>", true},
+      {"empty", "", true},
+      {"a folder in the way", std::nullopt, false},
+  };
+  const fs::path torrent = root_ / "tavek.torrent";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(torrent);
+    if (c.content) WriteFile(torrent, *c.content);
+    else fs::create_directory(torrent);
+    EXPECT_EQ(IsUnusableTorrentFile(platform::Utf8ToUtf16(torrent.string())), c.unusable);
+  }
+  fs::remove_all(torrent);
+  EXPECT_FALSE(IsUnusableTorrentFile(platform::Utf8ToUtf16(torrent.string()))) << "missing";
 }
 
 TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {

@@ -105,8 +105,9 @@ TEST_F(DownloadStartTest, UsableFolderShowsTheProgressScreenAndStartsTheWorker) 
 
 // A metainfo file already in the folder is used as it is: nothing is
 // fetched. This one is not a metainfo file, so the engine cannot add it: the
-// user is told, and the window goes back to the folder screen with the
-// download over, so that the exit ends the program.
+// user is told, the broken copy is dropped (the next start fetches it anew),
+// and the window goes back to the folder screen with the download over, so
+// that the exit ends the program.
 TEST_F(DownloadStartTest, ExistingMetainfoFileIsNotFetchedAndOneTheEngineRefusesIsReported) {
   const fs::path folder = root / "Drowmere";
   fs::create_directory(folder);
@@ -115,7 +116,7 @@ TEST_F(DownloadStartTest, ExistingMetainfoFileIsNotFetchedAndOneTheEngineRefuses
   ASSERT_TRUE(StartAndWait(folder));
 
   EXPECT_EQ(server.RequestCount(), 0u);
-  EXPECT_EQ(ReadFile(folder / "tavek.torrent"), "left broken by an earlier run");
+  EXPECT_FALSE(fs::exists(folder / "tavek.torrent"));
   EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{kNoTorrent});
   EXPECT_FALSE(dialog->downloading.load());
   EXPECT_TRUE(OnFolderScreen());

@@ -43,6 +43,26 @@ void Click(platform::win::Window& control) {
   SendMouse(control.Widget(), QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+// Caps the size of every file the process writes while it lives (0: no
+// cap), as a full disk would: room for the lists and the metainfo file, not
+// for the game.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails instead
+    getrlimit(RLIMIT_FSIZE, &old_);
+    if (bytes == 0) return;
+    rlimit capped = old_;
+    capped.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &capped);
+  }
+  ~FileSizeLimit() { Lift(); }
+  void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -181,12 +201,7 @@ TEST_F(EndToEndTest, ADownloadStoppedByTheExitQuestionContinuesFromItsResumeFile
 
 TEST_F(EndToEndTest, AFullDiskShowsTheEnginesError) {
   StartServers(0);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 4 * MiB;  // room for the lists and the metainfo file, not the game
-  setrlimit(RLIMIT_FSIZE, &small);
+  FileSizeLimit full(4 * MiB);
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
     EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }));
@@ -195,11 +210,120 @@ TEST_F(EndToEndTest, AFullDiskShowsTheEnginesError) {
     EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
     Exit(dialog);
   });
-  setrlimit(RLIMIT_FSIZE, &old);
+  full.Lift();
   ASSERT_EQ(shell.MessageBoxes().size(), 2u);
   EXPECT_FALSE(shell.MessageBoxes()[0].request.text.empty());
   EXPECT_NE(shell.MessageBoxes()[0].request.text, u"种子文件下载失败");
   EXPECT_EQ(shell.MessageBoxes()[1].request.text, u"您确定要退出下载器吗？");
+}
+
+// The metainfo host answers 200 with a body cut short, and a length header
+// that matches it, so the transfer cannot tell. The engine cannot read the
+// file: the user is told and the program's copy is dropped, so that the next
+// start, with the server mended, fetches it again and downloads the game.
+TEST_F(EndToEndTest, AMetainfoFileTheEngineCannotReadIsFetchedAgainAtTheNextStart) {
+  StartServers(0);
+  const std::string metainfo = ReadFile(servers->Swarm().TorrentPath());
+  testsupport::HttpResponse answer;
+  answer.body = metainfo.substr(0, metainfo.size() / 2);
+  servers->Http().Serve(std::string(DemoGameServers::kMetainfoPath), answer);
+  RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
+    StartDownload(dialog);
+    EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_EQ(shell.MessageBoxes()[0].request.text, u"种子文件下载失败");
+    EXPECT_TRUE(dialog.startButton.IsWindowVisible()) << "back on the folder screen";
+    EXPECT_FALSE(fs::exists(Folder() / "tavek.torrent"));
+
+    answer.body = metainfo;
+    servers->Http().Serve(std::string(DemoGameServers::kMetainfoPath), answer);
+    Click(dialog.startButton);
+    EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    Exit(dialog);
+  });
+  EXPECT_TRUE(SameFileContents(servers->Swarm().PayloadPath(), Downloaded()));
+  EXPECT_TRUE(ReadFile(Folder() / "tavek.torrent") == metainfo) << "kept: it is read at every later start";
+  EXPECT_EQ(RequestsFor(DemoGameServers::kMetainfoPath), 2u);
+  EXPECT_EQ(shell.MessageBoxes().size(), 2u);  // the failure and the exit question
+}
+
+// The exit question during a download is answered after the download went
+// on, finished or failed behind it. Yes ends the program whatever became of
+// the download, and a stop is asked only of one that still runs; No leaves
+// the program running with no stop pending, so that what comes next (the
+// download's own end, a later "开始下载") goes on as usual.
+TEST_F(EndToEndTest, TheExitQuestionActsOnTheDownloadAsItIsWhenAnswered) {
+  enum class Behind { Nothing, Finish, Fail };
+  struct Case {
+    const char* name;
+    Behind behind;
+    int answer;
+  } cases[] = {
+      {"still downloading, yes", Behind::Nothing, platform::win::IDYES},
+      {"still downloading, no", Behind::Nothing, platform::win::IDNO},
+      {"finished behind the question, yes", Behind::Finish, platform::win::IDYES},
+      {"finished behind the question, no", Behind::Finish, platform::win::IDNO},
+      {"failed behind the question, yes", Behind::Fail, platform::win::IDYES},
+      {"failed behind the question, no", Behind::Fail, platform::win::IDNO},
+  };
+  StartServers(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Folder());
+    const bool yes = c.answer == platform::win::IDYES;
+    // Slow enough to be under way at every answer, unless it has to fail.
+    servers->Swarm().SetUploadLimit(c.behind == Behind::Fail ? 0 : 2 * static_cast<int>(MiB));
+    FileSizeLimit disk(c.behind == Behind::Fail ? 4 * MiB : 0);
+    const std::size_t boxesBefore = shell.MessageBoxes().size();
+    RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
+      StartDownload(dialog);
+      ASSERT_TRUE(PumpUntil([&] { return dialog.downloading.load(); }));
+      shell.QueueMessageBoxAnswer(c.answer, [&] {
+        if (c.behind == Behind::Finish) {
+          servers->Swarm().SetUploadLimit(0);
+          EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
+        } else if (c.behind == Behind::Fail) {
+          // The engine's error opens its own box over the question.
+          EXPECT_TRUE(PumpUntil([&] { return shell.MessageBoxes().size() == boxesBefore + 2; }));
+          EXPECT_TRUE(dialog.startButton.IsWindowVisible()) << "back on the folder screen";
+        }
+      });
+      Click(dialog.exitButton);
+      ASSERT_EQ(shell.MessageBoxes().size(), boxesBefore + (c.behind == Behind::Fail ? 2 : 1));
+      EXPECT_EQ(shell.MessageBoxes()[boxesBefore].request.text, u"正在下载中，您确定要退出下载吗？");
+      EXPECT_EQ(g_stopDownload.load(), yes && c.behind == Behind::Nothing);
+      if (yes) {
+        // At once when the download has ended; else once the engine has
+        // saved its state and reported the abort.
+        EXPECT_EQ(dialog.IsEnded(), c.behind != Behind::Nothing);
+        if (!PumpUntil([&] { return dialog.IsEnded(); }, std::chrono::seconds(30))) {
+          ADD_FAILURE() << "the program goes on after the Yes";
+          dialog.CloseDialog();
+        }
+        return;
+      }
+      EXPECT_FALSE(dialog.IsEnded());
+      if (c.behind == Behind::Fail) {
+        // A later start downloads the game.
+        disk.Lift();
+        Click(dialog.startButton);
+      } else {
+        servers->Swarm().SetUploadLimit(0);
+      }
+      EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
+      EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+      EXPECT_FALSE(dialog.IsEnded()) << "nothing is left to end the program by itself";
+      EXPECT_FALSE(g_stopDownload.load());
+      Exit(dialog);
+      EXPECT_EQ(shell.MessageBoxes().back().request.text, u"您确定要退出下载器吗？");
+    });
+    if (yes && c.behind == Behind::Nothing) {
+      EXPECT_FALSE(SameFileContents(servers->Swarm().PayloadPath(), Downloaded())) << "stopped half way";
+    } else if (!yes) {
+      EXPECT_TRUE(SameFileContents(servers->Swarm().PayloadPath(), Downloaded()));
+    }
+  }
 }
 
 }  // namespace
