@@ -109,13 +109,16 @@ void Ctavek_BTDownloadDlg::LayoutControls() {
       {&adTextStatic, {300, 580, 250, 20}},
       {&adLink, {560, 580, 250, 20}},
       {&captionStatic, {120, 345, 140, 20}},
-      // The rate and the sizes take the room up to their right neighbour:
-      // the CJK face that stands in for the skin's font is wider than it.
-      {&sizeStatic, {370, 345, 105, 20}},
-      {&speedStatic, {300, 345, 70, 20}},
-      {&statusStatic, {210, 345, 75, 20}},
-      {&remainingLabelStatic, {475, 345, 60, 20}},
-      {&remainingStatic, {555, 345, 100, 20}},
+      // The status row over the bar, after the caption's "下载状态". Each box
+      // holds the widest text it shows in the CJK face that stands in for the
+      // skin's narrower font, with 4 pixels to spare ("校验文件中",
+      // "1024.0MB/s", "1024.0MB/1024.0MB", "剩余时间：", "999999小时59分钟");
+      // neighbours are 20 pixels apart and the row ends above the bar's end.
+      {&sizeStatic, {378, 345, 124, 20}},
+      {&speedStatic, {284, 345, 74, 20}},
+      {&statusStatic, {200, 345, 64, 20}},
+      {&remainingLabelStatic, {522, 345, 64, 20}},
+      {&remainingStatic, {606, 345, 110, 20}},
   }};
   for (const Placement& placement : placements) placement.control->MoveWindow(placement.rect, true);
   struct Faces {

@@ -1,5 +1,6 @@
 #include "platform/win/Control.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
 
@@ -77,7 +78,11 @@ void Control::PaintText(paint::Surface& surface, bool singleLine) {
   painter.setFont(ToQFont(colours.font.value_or(GetFont())));
   painter.setPen(FromColorRef(colours.textColour.value_or(0)));
   const Rect client = GetClientRect();
-  const int flags = Qt::AlignLeft | Qt::AlignTop | (singleLine ? Qt::TextSingleLine : Qt::TextWordWrap);
+  // A box too low for a second line shows one line, cut at its right edge:
+  // wrapped, the text would go on below the box, where nobody sees it.
+  const QFontMetrics metrics = painter.fontMetrics();
+  const bool oneLine = singleLine || client.height < metrics.lineSpacing() + metrics.height();
+  const int flags = Qt::AlignLeft | Qt::AlignTop | (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap);
   painter.drawText(QRect(0, 0, client.width, client.height), flags, ToQString(GetWindowText()));
 }
 

@@ -3,7 +3,9 @@
 // a button, an edit field, a static text or a progress bar. Its painting,
 // mouse presses, hover and leave reach the virtual notifications, which the
 // skin's controls override; a plain control paints the default look of its
-// kind in the colours its dialog answers (Dialog::OnCtlColor).
+// kind in the colours its dialog answers (Dialog::OnCtlColor). A plain
+// static writes its text from the top left, wrapped when its box is high
+// enough for two lines of its font, else on one line cut at its right edge.
 #include "platform/win/Window.h"
 
 namespace platform::win {

@@ -237,11 +237,11 @@ void ProgressScreen(QPainter& p, const Images& images) {
   Background(p, images);
   std::vector<Item> items = WindowItems();
   items.push_back(Text(120, 340, 90, u"下载状态", kYellow, 14, true));
-  items.push_back(Text(210, 342, 75, u"正在下载...", kCyan));
-  items.push_back(Text(300, 342, 60, u"356KB/s", kCyan));
-  items.push_back(Text(370, 342, 90, u"1.47G/3.50G", kCyan));
-  items.push_back(Text(475, 342, 80, u"剩余时间：", kCyan));
-  items.push_back(Text(555, 342, 100, u"1小时42分", kCyan));
+  items.push_back(Text(200, 342, 64, u"正在下载...", kCyan));
+  items.push_back(Text(284, 342, 74, u"356.0KB/s", kCyan));
+  items.push_back(Text(378, 342, 124, u"1.5GB/3.5GB", kCyan));
+  items.push_back(Text(522, 342, 64, u"剩余时间：", kCyan));
+  items.push_back(Text(606, 342, 110, u"1小时42分钟", kCyan));
   items.push_back({Item::Kind::Bar, {120, 360, 597, 27}, 228, Look::Normal, {}, 0, 12, false});
   items.push_back(Button(730, 360, 220));
   items.push_back(Button(396, 423, 207, Look::Disabled));
