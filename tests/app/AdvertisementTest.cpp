@@ -4,7 +4,7 @@
 // window back.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/text/Utf.h"
 #include "platform/win/Application.h"
 #include "tests/support/http/TestHttpServer.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 using namespace platform::win;
 using testsupport::HttpFault;
 using testsupport::HttpResponse;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 constexpr char kPath[] = "/autopathproxy/nerra_ad.xml";
 
@@ -54,10 +57,10 @@ class AdvertisementTest : public ::testing::Test {
     return dialog;
   }
   // Serves the UI thread until the fetch thread has ended and its message
-  // has been handled.
+  // has been handled. The bound only keeps a stuck fetch from hanging the run.
   static void WaitForFetch() {
-    while (Application::RunningWorkers() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, std::chrono::minutes(2)));
+    PumpFor(std::chrono::milliseconds(20));  // the message the thread posted last
   }
 
   int argc = 0;

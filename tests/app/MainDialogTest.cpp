@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +26,8 @@
 #include "platform/win/ScriptedShell.h"
 #include "res/ProgramResources.h"
 #include "skin/GdiPlusResource.h"
+#include "tests/support/http/RefusingPort.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace {
 
@@ -48,15 +51,15 @@ platform::paint::Bitmap Png(unsigned id) {
   return bytes ? platform::paint::Bitmap::Decode(*bytes) : platform::paint::Bitmap();
 }
 
-// Runs f on a thread of its own, as the download worker would, while the UI
-// thread serves the calls it carries over.
-void OnWorker(const std::function<void()>& f) {
+// Runs the download worker on a thread of its own, as the program does,
+// while the UI thread serves the calls it carries over.
+void RunWorker(Dlg& dialog) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    f();
+    dialog.DownloadWorker();
     done = true;
   });
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load(); }, std::chrono::seconds(60)));
   worker.join();
 }
 
@@ -94,7 +97,6 @@ class MainDialogTest : public ::testing::Test {
     scratch = mkdtemp(pattern.data());
     return scratch;
   }
-  bool BothEnded() const { return pair.IsEnded() && pair.child.IsEnded(); }
   // The progress screen, with a stub worker and a scratch folder.
   void StartDownload() {
     dialog.OnDownloadNow();
@@ -137,24 +139,25 @@ TEST_F(MainDialogTest, Screens) {
          d.OnStartDownload();
        },
        with({1004, 1008, 1010, 1027}), u"下载状态", false, true},
-      // The worker gives up after a failed fetch (from its own thread).
+      // The worker cannot reach the game-list server.
       {"failed fetch",
        [](Dlg& d) {
          d.OnDownloadNow();
+         d.workerStarter = RunWorker;
          d.OnStartDownload();
-         OnWorker([&d] { d.ShowFolderScreen(); });
        },
        with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
-      // The engine could not add the torrent after the worker had written
-      // its texts and the user had paused.
+      // The user paused at once; the worker wrote its texts, and then the
+      // engine could not add the metainfo file the folder held.
       {"torrent not added",
        [](Dlg& d) {
          d.OnDownloadNow();
+         std::ofstream(platform::Utf16ToUtf8(d.folderEdit.GetWindowText()) + "/tavek.torrent") << "broken";
+         d.workerStarter = [](Dlg& started) {
+           started.OnPauseResume();
+           RunWorker(started);
+         };
          d.OnStartDownload();
-         d.statusStatic.SetWindowText(u"正在下载...");
-         d.remainingLabelStatic.SetWindowText(u"剩余时间：");
-         d.OnPauseResume();
-         OnWorker([&d] { Application::CallOnUiThread([&d] { d.ShowFolderScreen(); }); });
        },
        with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
       {"engine error",
@@ -167,6 +170,8 @@ TEST_F(MainDialogTest, Screens) {
        },
        with({1001, 1002, 1003, 1027}), u"请选择保存目录", false, true},
   };
+  testsupport::RefusingPort gameListServer;
+  setenv("http_proxy", gameListServer.Url().c_str(), 1);
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
     Pair fresh(app::kBackgroundDialogTemplateId, nullptr, 0, 0);
@@ -192,9 +197,12 @@ TEST_F(MainDialogTest, Screens) {
     EXPECT_EQ(fresh.child.progressBar.GetPos(), 0);
     EXPECT_FALSE(fresh.child.paused);
   }
-  // The engine's error was told in the program's own box.
-  ASSERT_EQ(shell.MessageBoxes().size(), 1u);
-  EXPECT_EQ(shell.MessageBoxes()[0].request,
+  unsetenv("http_proxy");
+  // Each failure was told; the engine's error in the program's own box.
+  ASSERT_EQ(shell.MessageBoxes().size(), 3u);
+  EXPECT_EQ(shell.MessageBoxes()[0].request.text, u"下载服务器连接失败");
+  EXPECT_EQ(shell.MessageBoxes()[1].request.text, u"种子文件下载失败");
+  EXPECT_EQ(shell.MessageBoxes()[2].request,
             (MessageBoxRequest{u"磁盘已满", u"下载器", MessageBoxButtons::Ok, MessageBoxIcon::None}));
 }
 
@@ -245,16 +253,36 @@ TEST_F(MainDialogTest, ExitQuestion) {
   SetShell(&shell);
 }
 
-TEST_F(MainDialogTest, AnExitDuringTheDownloadEndsBothWindowsAtTheAbortMessage) {
-  dialog.downloading = true;
-  shell.QueueMessageBoxAnswer(IDYES);
-  dialog.OnExitButton();
-  EXPECT_TRUE(g_stopDownload);
-  EXPECT_FALSE(pair.IsEnded());
-  // The engine's message arrives through the main window's queue.
-  ASSERT_TRUE(platform::PostToMainWindow({WM_DOWNLOAD_ABORTED, {}}));
-  for (int i = 0; i < 20 && !BothEnded(); ++i) QCoreApplication::processEvents();
-  EXPECT_TRUE(BothEnded());
+// After a Yes during the download, the windows stay until the engine's
+// message, and close at whichever one ends the download: the abort, or a
+// finish or failure that came before the engine saw the stop request.
+TEST_F(MainDialogTest, AnExitDuringTheDownloadEndsBothWindowsWhenTheDownloadEnds) {
+  const std::pair<const char*, platform::PostedMessage> ends[] = {
+      {"aborted", {WM_DOWNLOAD_ABORTED, {}}},
+      {"finished", {WM_DOWNLOAD_STATUS, DownloadStatus{0, 4 << 20, 4 << 20, DownloadState::Finished}}},
+      {"failed", {WM_DOWNLOAD_ERROR, std::u16string(u"磁盘已满")}},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    ScriptedShell answers;
+    SetShell(&answers);
+    g_stopDownload = false;
+    Pair fresh(app::kBackgroundDialogTemplateId, nullptr, 0, 0);
+    fresh.child.adListUrl.clear();
+    app.SetMainWindow(&fresh.child);
+    ASSERT_TRUE(fresh.Create(nullptr));
+    fresh.child.downloading = true;
+    answers.QueueMessageBoxAnswer(IDYES);
+    fresh.child.OnExitButton();
+    EXPECT_TRUE(g_stopDownload);
+    EXPECT_FALSE(fresh.IsEnded());
+    // The engine's message arrives through the main window's queue.
+    ASSERT_TRUE(platform::PostToMainWindow(end));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return fresh.IsEnded() && fresh.child.IsEnded(); }));
+    EXPECT_EQ(answers.MessageBoxes().size(), 1u) << "only the question";
+    app.SetMainWindow(&dialog);
+  }
+  SetShell(&shell);
 }
 
 QImage Face(const GdiplusButton& button) { return button.Widget()->grab().toImage(); }
@@ -426,29 +454,85 @@ TEST_F(MainDialogTest, TheStartScreenShowsTheDownloadNowFaceAndNoColourKey) {
   EXPECT_EQ(magenta, 0);
 }
 
+// The widest of the texts FormatByteSize writes in one form for the values
+// from 0 up to, not including, limit, measured in the font of the control
+// that shows them. Each unit runs through its tenths from 0.0 to 1024.0, so
+// every digit count and every digit appears; the values just under each
+// power of 1024 add the "1024.0" that rounding writes there. Each distinct
+// text is measured once.
+std::u16string WidestByteSize(const Window& text, std::int64_t limit, bool sizeForm) {
+  std::set<std::u16string> written;
+  const auto write = [&](std::int64_t value) {
+    if (value < 0 || value >= limit) return;
+    std::u16string formatted;
+    Dlg::FormatByteSize(value, formatted, sizeForm);
+    written.insert(std::move(formatted));
+  };
+  for (std::int64_t unit = 1024; unit < limit; unit *= 1024) {
+    for (std::int64_t tenths = 0; tenths <= 10240; ++tenths) write(tenths * unit / 10);
+    const std::int64_t next = unit * 1024;
+    for (std::int64_t below : {next / 20480, next / 40960, std::int64_t(1)}) write(next - below);
+  }
+  std::u16string widest;
+  int widestWidth = -1;
+  for (const std::u16string& candidate : written) {
+    const int width = text.MeasureText(candidate).width;
+    if (width > widestWidth) {
+      widest = candidate;
+      widestWidth = width;
+    }
+  }
+  return widest;
+}
+
 struct FitCase {
   const char* name;
   int id;
   std::u16string widest;
 };
 
-// The widest texts the progress screen writes for a game under 100 GB and
-// a wait under 10,000 hours fit their boxes, which end where the next text
-// starts.
+// Every text of the progress row fits its box: the sizes of any game under
+// 1024 TB, any rate under 1 GB/s, a wait of six-digit hours, the status
+// texts and the label. The boxes keep the row's order without overlapping,
+// from after the caption's text to the end of the bar below them.
 TEST_F(MainDialogTest, TheWidestStatusTextsFitTheirBoxes) {
-  const FitCase cases[] = {
-      {"status", 1009, u"下载暂停..."},
-      {"rate", 1006, u"1023.9KB/s"},
-      {"sizes", 1007, u"1023.9MB/99.9GB"},
-      {"remaining label", 1014, u"剩余时间："},
-      {"remaining", 1000, u"9999小时59分钟"},
-  };
   StartDownload();
+  constexpr std::int64_t kKiB = 1024;
+  const std::u16string size = WidestByteSize(dialog.sizeStatic, kKiB * kKiB * kKiB * kKiB * kKiB, true);
+  const std::u16string rate = WidestByteSize(dialog.speedStatic, kKiB * kKiB * kKiB, false);
+  // The longest wait as the user sees it: 999,999 hours and 59 minutes at
+  // the slowest rate that still gives a time.
+  constexpr std::int64_t kSecondsLeft = 999999LL * 3600 + 59 * 60;
+  dialog.OnDownloadStatus({2, 0, 2 * kSecondsLeft, DownloadState::Downloading});
+  const FitCase cases[] = {
+      {"paused", 1009, u"下载暂停..."},
+      {"downloading", 1009, u"正在下载..."},
+      {"checking", 1009, u"校验文件中"},
+      {"finished", 1009, u"下载完成"},
+      {"rate", 1006, rate},
+      {"sizes", 1007, size + u"/" + size},
+      {"remaining label", 1014, u"剩余时间："},
+      {"remaining", 1000, dialog.remainingStatic.GetWindowText()},
+  };
   for (const FitCase& c : cases) {
-    SCOPED_TRACE(c.name);
     const Window& text = *dialog.GetDlgItem(c.id);
+    SCOPED_TRACE(std::string(c.name) + ": " + platform::Utf16ToUtf8(c.widest));
     EXPECT_LE(text.MeasureText(c.widest).width, text.GetWindowRect().width);
   }
+  // Left to right: caption, status, rate, sizes, label, remaining time.
+  GdiplusStatic& caption = dialog.captionStatic;
+  const FontSpec captionFont = dialog.OnCtlColor(&caption).font.value_or(dialog.GetFont());
+  int end = dialog.ScreenToClient(caption.GetWindowRect()).x +
+            caption.MeasureText(caption.GetWindowText(), captionFont).width;
+  for (const Window* box : std::initializer_list<const Window*>{&dialog.statusStatic, &dialog.speedStatic,
+                                                                &dialog.sizeStatic, &dialog.remainingLabelStatic,
+                                                                &dialog.remainingStatic}) {
+    const Rect rect = dialog.ScreenToClient(box->GetWindowRect());
+    EXPECT_LE(end, rect.x) << box->GetDlgCtrlID();
+    end = rect.x + rect.width;
+  }
+  const Rect bar = dialog.ScreenToClient(dialog.progressBar.GetWindowRect());
+  EXPECT_LE(end, bar.x + bar.width);
 }
 
 TEST_F(MainDialogTest, TheFolderEditIsFlatAndDark) {

@@ -1,6 +1,8 @@
 // The hyperlink: its set-up, hover with capture, colours by state, and what
 // a click opens or refuses, with the scripted shell recording the calls.
 #include <QCursor>
+#include <chrono>
+#include <string_view>
 
 #include "ControlTestSupport.h"
 #include "platform/win/ScriptedShell.h"
@@ -13,6 +15,13 @@ using namespace skin_test;
 constexpr std::uint32_t kBlue = 0xFF0000;     // COLORREF
 constexpr std::uint32_t kRed = 0x0000FF;
 constexpr std::uint32_t kVisited = 0x8F2205;  // red 5, green 34, blue 143
+
+// The link with a way to give the tool of its tooltip a text, which the
+// program never does: the positive control of the tooltip test.
+class LinkProbe : public CMyHyperLink {
+ public:
+  void SetToolText(std::u16string_view text) { tooltip.UpdateTipText(text, *this, 1001); }
+};
 
 class CMyHyperLinkTest : public ::testing::Test {
  protected:
@@ -37,7 +46,7 @@ class CMyHyperLinkTest : public ::testing::Test {
   Application app{argc, nullptr};
   ScriptedShell shell;
   TestDialog dialog;
-  CMyHyperLink link;
+  LinkProbe link;
 };
 
 TEST_F(CMyHyperLinkTest, BindingMakesAnUnderlinedClickableLinkWithTheHandCursorAndASilentTooltip) {
@@ -49,7 +58,32 @@ TEST_F(CMyHyperLinkTest, BindingMakesAnUnderlinedClickableLinkWithTheHandCursorA
   EXPECT_TRUE(tip.IsWindow());
   EXPECT_EQ(tip.GetToolCount(), 1);
   EXPECT_EQ(tip.GetToolText(link, 1001), u"");
-  EXPECT_FALSE(tip.IsShowing());
+}
+
+// Resting on the link past the tooltip's delay shows nothing, while the same
+// rest over the same tool given a text does show it.
+TEST_F(CMyHyperLinkTest, RestingOnTheLinkShowsNoTooltip) {
+  const ToolTip& tip = link.GetToolTip();
+  struct Case {
+    const char* name;
+    std::u16string text;  // given to the tool; empty: the tool as bound
+    bool shows;
+  } cases[] = {
+      {"the tool as bound", u"", false},
+      {"the tool given a text", u"广告", true},
+  };
+  for (const Case& c : cases) {
+    if (!c.text.empty()) link.SetToolText(c.text);
+    const int shownBefore = tip.TimesShown();
+    SendEnter(link.Widget(), QPoint(3, 3));
+    SendMouse(link.Widget(), QEvent::MouseMove, QPoint(3, 3));
+    // Well past the delay: the tooltip's timer has fired by then.
+    PumpFor(std::chrono::milliseconds(2 * tip.InitialDelay()));
+    EXPECT_EQ(tip.TimesShown() > shownBefore, c.shows) << c.name;
+    EXPECT_EQ(tip.IsShowing(), c.shows) << c.name;
+    SendLeave(link.Widget());
+    EXPECT_FALSE(tip.IsShowing()) << c.name;
+  }
 }
 
 TEST_F(CMyHyperLinkTest, HoverCapturesTheMouseAndColoursFollowTheState) {
@@ -128,10 +162,11 @@ TEST_F(CMyHyperLinkTest, OnlyAbsoluteHttpAndHttpsUrlsOpen) {
 TEST_F(CMyHyperLinkTest, TheNotifyVariantTellsTheParentWithItsOwnMessage) {
   link.SetNotifyParent(true);
   Click(link.Widget(), QPoint(3, 3));
-  EXPECT_EQ(dialog.messages, std::vector<unsigned>{WM_HYPERLINK_CLICKED});
+  ASSERT_EQ(dialog.messages, std::vector<unsigned>{WM_HYPERLINK_CLICKED});
+  // Not the number the main dialog takes for an aborted download.
+  EXPECT_NE(dialog.messages[0], platform::WM_USER + 101);
   EXPECT_TRUE(shell.OpenedUrls().empty());
   EXPECT_TRUE(link.IsVisited());
-  EXPECT_NE(WM_HYPERLINK_CLICKED, platform::WM_USER + 101);  // the download-aborted message
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 #pragma once
 // Support for the skin's control tests: synthetic PNG resources installed as
 // the current resource module, a small dialog whose controls the tests bind,
-// real mouse events sent to the controls' windows, and a wait for
-// conditions that come from the event loop (no timed assertions: the wait
-// only bounds a hang).
+// real mouse events sent to the controls' windows. Conditions that come from
+// the event loop are waited for with the shared pump (EventPump.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -27,11 +25,14 @@
 #include "platform/win/Control.h"
 #include "platform/win/Dialog.h"
 #include "skin/GdiPlusResource.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace skin_test {
 
 using namespace platform::win;
 using platform::paint::Argb;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 // The bytes of bitmap encoded as PNG.
 inline std::vector<std::uint8_t> EncodePng(const platform::paint::Bitmap& bitmap) {
@@ -91,8 +92,9 @@ inline constexpr std::array<ControlTemplate, 4> kTestControls = {{
 inline constexpr DialogTemplate kTestDialog{9001, WS_POPUP | DS_SETFONT, 0, {0, 0, 200, 150}, u"宋体", 9,
                                             kTestControls};
 
-// A dialog that binds the controls a test gives it and records commands;
-// commands are left unhandled, so they are reflected to the control.
+// A dialog that binds the controls a test gives it and records commands,
+// messages and what its filter is offered; commands are left unhandled, so
+// they are reflected to the control.
 class TestDialog : public Dialog {
  public:
   TestDialog() : Dialog(kTestDialog, nullptr) {}
@@ -105,8 +107,13 @@ class TestDialog : public Dialog {
     return false;
   }
   void OnAppMessage(const platform::PostedMessage& message) override { messages.push_back(message.id); }
+  bool PreTranslateMessage(Message& message) override {
+    filtered.push_back(message.kind);
+    return Dialog::PreTranslateMessage(message);
+  }
   std::vector<std::pair<int, int>> commands;
   std::vector<unsigned> messages;
+  std::vector<MessageKind> filtered;  // as the dialog's filter saw them
 
  private:
   std::vector<std::pair<int, Control*>> bindings_;
@@ -133,25 +140,6 @@ inline void SendLeave(QWidget* widget) {
 inline void Click(QWidget* widget, QPoint local) {
   SendMouse(widget, QEvent::MouseButtonPress, local, Qt::LeftButton);
   SendMouse(widget, QEvent::MouseButtonRelease, local, Qt::NoButton);
-}
-
-// Runs the event loop until done() holds; false when it never did (the
-// bound only keeps a broken test from hanging).
-inline bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-// Lets pending events (timers of 0 to a few ms) run.
-inline void ProcessEventsFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 // The dialog's picture as it shows now.

@@ -83,7 +83,7 @@ class GdiplusButtonTest : public ::testing::Test {
   void Hover() {
     SendEnter(button.Widget(), QPoint(2, 2));
     SendMouse(button.Widget(), QEvent::MouseMove, QPoint(3, 3));
-    ASSERT_TRUE(WaitUntil([&] { return button.IsHovered(); }));
+    ASSERT_TRUE(PumpUntil([&] { return button.IsHovered(); }));
   }
 
   int argc = 0;
@@ -143,10 +143,9 @@ TEST_F(GdiplusButtonTest, AGreyLookingButtonStillClicksAndADoubleClickIsASecondC
   SendMouse(widget, QEvent::MouseButtonRelease, QPoint(2, 2));
   const std::pair<int, int> click{kButtonId, BN_CLICKED};
   EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, int>>{click, click, click}));
-  // The rewrite itself: a double click reaches the dialog as a press.
-  Message message{MessageKind::LButtonDblClk, &button, 0, {2, 2}};
-  EXPECT_FALSE(button.PreTranslateMessage(message));
-  EXPECT_EQ(message.kind, MessageKind::LButtonDown);
+  // The button's own part: the filters above it are offered the double
+  // click as a press (presses themselves pass no filter).
+  EXPECT_EQ(dialog.filtered, std::vector<MessageKind>{MessageKind::LButtonDown});
 }
 
 TEST_F(GdiplusButtonTest, HoverShowsTheHoverLookAndNoTooltipWithoutText) {

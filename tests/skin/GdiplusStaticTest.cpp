@@ -1,6 +1,6 @@
 // The transparent static: its text lies straight over the dialog in the
 // colours the dialog answers; the owner-drawn path paints its own colour on
-// a transparent background.
+// a transparent background, never the magenta colour key.
 #include "ControlTestSupport.h"
 #include "skin/GdiplusStatic.h"
 
@@ -22,10 +22,13 @@ class ColourDialog : public TestDialog {
 };
 
 // Counts the pixels of the control's area: text in one strong colour
-// channel, and the green brush.
+// channel, the green brush, magenta (the colour key, which on this platform
+// paints as itself) and the dialog's own background showing through.
 struct Census {
   int text = 0;
   int brush = 0;
+  int key = 0;
+  int dialog = 0;
 };
 
 bool Strong(int channel) { return channel > 180; }
@@ -33,6 +36,7 @@ bool Weak(int channel) { return channel < 90; }
 
 Census Count(Window& dialog, const Rect& area, bool blueText) {
   const QImage picture = Grab(dialog);
+  const QRgb background = picture.pixel(2, 2);  // outside the control
   Census census;
   for (int y = area.y; y < area.y + area.height; ++y) {
     for (int x = area.x; x < area.x + area.width; ++x) {
@@ -41,6 +45,8 @@ Census Count(Window& dialog, const Rect& area, bool blueText) {
       const bool blue = Strong(qBlue(p)) && Weak(qRed(p)) && Weak(qGreen(p));
       if (blueText ? blue : red) ++census.text;
       if (Strong(qGreen(p)) && Weak(qRed(p)) && Weak(qBlue(p))) ++census.brush;
+      if (Strong(qRed(p)) && Strong(qBlue(p)) && Weak(qGreen(p))) ++census.key;
+      if (p == background) ++census.dialog;
     }
   }
   return census;
@@ -72,6 +78,8 @@ TEST(GdiplusStaticTest, TextLiesOverTheDialogInItsColoursOrInItsOwnWhenOwnerDraw
     const Census census = Count(dialog, {10, 10, 150, 30}, c.ownerDraw);
     EXPECT_GT(census.text, 10) << c.name;
     EXPECT_EQ(census.brush, 0) << c.name;
+    EXPECT_EQ(census.key, 0) << c.name;
+    EXPECT_GT(census.dialog, 150 * 30 / 2) << c.name << ": the dialog shows around the text";
   }
   EXPECT_EQ(GdiplusStatic::GetRuntimeClass().className, "GdiplusStatic");
 }

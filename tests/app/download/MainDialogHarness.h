@@ -18,6 +18,7 @@
 #include "platform/text/Utf.h"
 #include "platform/win/Application.h"
 #include "platform/win/ScriptedShell.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace downloadtest {
 
@@ -36,14 +37,9 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // Runs the UI thread's events until done() holds. A generous bound keeps a
 // broken build from hanging CI; it is not a measure of speed.
-inline bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(180)) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+inline bool PumpUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds bound = std::chrono::seconds(180)) {
+  return testsupport::PumpUntil(done, bound);
 }
 
 class MainDialogTest : public ::testing::Test {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include "platform/win/Application.h"
 #include "platform/win/Control.h"
 #include "platform/win/Dialog.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace {
 
@@ -109,9 +109,7 @@ TEST_F(ControlTest, HoverAndLeaveArriveOncePerArmedVisit) {
   QWidget* face = dialog.face.Widget();
   SendPointer(face, QEvent::Enter);
   SendMouse(face, QEvent::MouseMove, QPoint(3, 3), Qt::NoButton);
-  QElapsedTimer timer;
-  timer.start();
-  while (dialog.face.events.empty() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  testsupport::PumpUntil([&] { return !dialog.face.events.empty(); }, std::chrono::seconds(5));
   SendPointer(face, QEvent::Leave);
   // Not armed again: a second leave reports nothing.
   SendPointer(face, QEvent::Leave);
@@ -157,6 +155,47 @@ TEST_F(ControlTest, TextAndVisibilityAndRectanglesFollowTheCalls) {
   const Size measured = text->MeasureText(u"下载暂停...");
   EXPECT_GT(measured.width, 0);
   EXPECT_GT(measured.height, 0);
+}
+
+// A static whose box holds one line of its font shows that line only, cut
+// at the box's right edge: a wrapped second line would be cut off at the
+// box's bottom and leave the first line short. A taller static wraps.
+TEST_F(ControlTest, AOneLineStaticCutsItsTextAtTheRightEdgeAndATallerOneWraps) {
+  Control* text = dialog.GetDlgItem(1007);
+  ASSERT_NE(text, nullptr);
+  // Breaks after the first word, well inside the box, when wrapped.
+  const std::u16string tooLong = u"下载 1000.0MB/1000.0MB";
+  const int line = text->MeasureText(tooLong).height;
+  struct Case {
+    const char* name;
+    int height;
+    bool wraps;
+  } const cases[] = {
+      {"one line at the progress row's height", 20, false},
+      {"just under two lines", 2 * line - 1, false},
+      {"three lines", 3 * line, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    text->MoveWindow({100, 100, 60, c.height});
+    text->SetWindowText(tooLong);
+    const QImage picture = dialog.Widget()->grab().toImage();
+    const QRgb face = picture.pixel(90, 100);
+    const auto ink = [&](QRect area) {
+      int count = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) count += picture.pixel(x, y) != face;
+      }
+      return count;
+    };
+    EXPECT_GT(ink(QRect(100, 100, 60, line)), 0);
+    EXPECT_EQ(ink(QRect(100, 100 + line, 60, c.height - line)) > 0, c.wraps);
+    // The first line runs up to the right edge only when it is not wrapped.
+    EXPECT_EQ(ink(QRect(156, 100, 4, line)) > 0, !c.wraps);
+    // Nothing beyond the box.
+    EXPECT_EQ(ink(QRect(160, 100, 20, c.height)), 0);
+    EXPECT_EQ(ink(QRect(100, 100 + c.height, 80, 10)), 0);
+  }
 }
 
 // The plain progress bar fills the part of its client area that the position

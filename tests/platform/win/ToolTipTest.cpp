@@ -4,23 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QToolTip>
 #include <array>
+#include <chrono>
 #include <climits>
-#include <functional>
 
 #include "platform/win/Application.h"
 #include "platform/win/Control.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/ToolTip.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace {
 
 using namespace platform::win;
+using testsupport::PumpFor;
+using testsupport::PumpUntil;
 
 constexpr std::array<ControlTemplate, 1> kControls = {{
     {10, ControlClass::Button, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, {0, 0, 10, 10}, u""},
@@ -37,24 +38,6 @@ void SendMove(QWidget* widget, QPoint local, QEvent::Type type = QEvent::MouseMo
   const Qt::MouseButton button = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
   QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, button, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > 10000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-// Runs the loop until a timer of ms has fired: every shorter timer, such as
-// a tooltip's 1 ms delay, has fired before it.
-void RunTimersShorterThan(int ms) {
-  bool fired = false;
-  QTimer::singleShot(ms, [&] { fired = true; });
-  WaitUntil([&] { return fired; });
 }
 
 class ToolTipTest : public ::testing::Test {
@@ -83,18 +66,18 @@ TEST_F(ToolTipTest, ATextShowsAtRestOverItsToolAndHidesOnLeaveOrPress) {
   EXPECT_EQ(tip.GetToolCount(), 1);
   QWidget* widget = tool->Widget();
   SendMove(widget, {5, 5}, QEvent::Enter);
-  ASSERT_TRUE(WaitUntil([&] { return tip.IsShowing(); }));
+  ASSERT_TRUE(PumpUntil([&] { return tip.IsShowing(); }));
   EXPECT_EQ(QToolTip::text(), QString::fromUtf16(u"暂停下载"));
   SendMove(widget, {5, 5}, QEvent::MouseButtonPress);
   EXPECT_FALSE(tip.IsShowing());
 
   SendMove(widget, {6, 6});
-  ASSERT_TRUE(WaitUntil([&] { return tip.IsShowing(); }));
+  ASSERT_TRUE(PumpUntil([&] { return tip.IsShowing(); }));
   tip.RelayEvent({MessageKind::LButtonDblClk, tool, 0, {6, 6}});
   EXPECT_FALSE(tip.IsShowing());
 
   SendMove(widget, {7, 7});
-  ASSERT_TRUE(WaitUntil([&] { return tip.IsShowing(); }));
+  ASSERT_TRUE(PumpUntil([&] { return tip.IsShowing(); }));
   tip.UpdateTipText(u"继续下载", *tool, 1);
   tip.SetDelayTime(INT_MAX);  // the tip then stays ten times as long: more than an int holds
   tip.Update();
@@ -123,7 +106,7 @@ TEST_F(ToolTipTest, NothingShowsForAnEmptyTextAnInactiveTipOrOutsideTheToolsRect
     other.Activate(c.active);
     SendMove(tool->Widget(), c.at, QEvent::Enter);
     SendMove(tool->Widget(), c.at);
-    RunTimersShorterThan(30);
+    PumpFor(std::chrono::milliseconds(30));  // the 1 ms delay has fired by then
     EXPECT_EQ(other.TimesShown(), 0) << c.name;
     EXPECT_FALSE(other.IsShowing()) << c.name;
   }

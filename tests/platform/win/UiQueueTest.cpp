@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -20,11 +19,13 @@
 #include "platform/win/MainWindowPost.h"
 #include "platform/win/ScriptedShell.h"
 #include "platform/win/Shell.h"
+#include "tests/support/qt/EventPump.h"
 
 namespace {
 
 using platform::PostedMessage;
 using platform::win::Application;
+using testsupport::PumpUntil;
 
 struct Record {
   long long first = 0;
@@ -43,12 +44,6 @@ class ReceivingDialog : public platform::win::Dialog {
   std::vector<unsigned> ids;
   std::vector<Record> records;
 };
-
-void ProcessEventsUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class UiQueueTest : public ::testing::Test {
  protected:
@@ -69,7 +64,7 @@ TEST_F(UiQueueTest, RecordsFromAWorkerArriveWholeAndInOrder) {
     }
   });
   worker.join();
-  ProcessEventsUntil([&] { return dialog.records.size() == kCount; });
+  EXPECT_TRUE(PumpUntil([&] { return dialog.records.size() == kCount; }));
   ASSERT_EQ(dialog.records.size(), std::size_t(kCount));
   for (int i = 0; i < kCount; ++i) {
     EXPECT_EQ(dialog.ids[i], platform::WM_USER + 102);
@@ -103,7 +98,7 @@ TEST_F(UiQueueTest, BlockingCallsRunOnTheUiThreadOrReturnTheDefault) {
   std::thread::id ranOn;
   bool ran = false;
   std::thread worker([&] { ran = Application::CallOnUiThread([&] { ranOn = std::this_thread::get_id(); }); });
-  ProcessEventsUntil([&] { return ranOn != std::thread::id(); });
+  EXPECT_TRUE(PumpUntil([&] { return ranOn != std::thread::id(); }));
   worker.join();
   EXPECT_TRUE(ran);
   EXPECT_EQ(ranOn, uiThread);
@@ -146,7 +141,7 @@ TEST_F(UiQueueTest, AMessageBoxFromAWorkerRunsOnTheUiThreadWhileTheWorkerWaits) 
   std::thread worker([&] {
     answer = platform::win::ShowMessageBox(&dialog, {u"正在下载中", u"下载器", platform::win::MessageBoxButtons::YesNo});
   });
-  ProcessEventsUntil([&] { return answer != 0; });
+  EXPECT_TRUE(PumpUntil([&] { return answer != 0; }));
   worker.join();
   platform::win::SetShell(nullptr);
   EXPECT_EQ(answer, platform::win::IDYES);
@@ -164,7 +159,7 @@ TEST_F(UiQueueTest, WindowCallsFromAWorkerAreCarriedToTheUiThread) {
     dialog.EnableWindow(false);
     done = true;
   });
-  ProcessEventsUntil([&] { return done.load(); });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(dialog.GetWindowText(), u"下载状态");
   EXPECT_FALSE(dialog.IsWindowEnabled());

@@ -256,24 +256,31 @@ TEST(TextOps, AHaloGrowsTheInkBoxByItsRadius) {
   EXPECT_EQ(inkOf(0.5f, 3).width, 0) << "value1 not 0: nothing at all";
 }
 
+// The shadow's region is held by an operation that draws nothing, so no
+// operation makes it again: whatever a shadow did to it would stay for the
+// clip after it and for every later render.
 TEST(ShadowOps, TheRegionKeepsItsPlaceAcrossOperationsAndRenders) {
+  constexpr int kDrawsNothing = 99;
+  const platform::paint::Region kept(Rect{30, 20, 20, 10});
   Style style;
   Layer layer({10, 10, 100, 40});
+  const int held = AddKind(layer, kDrawsNothing);
+  layer.ops[held].region = kept;
   const int shadow = AddKind(layer, OpShadow, kRed);
-  layer.ops[shadow].regionIndex1 = 1;                      // made by the next operation, last render
-  AddKind(layer, OpShapeRegion, 0, {30, 20, 20, 10});      // 1
+  layer.ops[shadow].regionIndex1 = held;
   const int clip = AddKind(layer, OpClipToRegion);
-  layer.ops[clip].regionIndex1 = 1;
-  AddKind(layer, OpSolidFill, kBlue, {30, 20, 10, 10});
+  layer.ops[clip].regionIndex1 = held;
+  AddKind(layer, OpSolidFill, kBlue, {20, 10, 20, 40});  // over the region's left half and beyond
   style.layers.push_back(layer);
 
   for (int render = 1; render <= 3; ++render) {
     Surface target = Backdrop(120, 60);
     Paint(style, target);
     style.layers[0].ResetOps(-1);
+    EXPECT_EQ(*style.layers[0].ops[held].region, kept) << render;
     EXPECT_EQ(target.PixelAt(35, 25), kBlue) << render << ": clip at the region's place";
-    EXPECT_EQ(target.PixelAt(45, 25), render == 1 ? kWhite : kRed) << render << ": the shadow";
-    EXPECT_EQ(target.PixelAt(25, 15), kWhite) << render;
+    EXPECT_EQ(target.PixelAt(25, 15), kWhite) << render << ": clipped away";
+    EXPECT_EQ(target.PixelAt(45, 25), kRed) << render << ": the shadow";
     EXPECT_EQ(target.PixelAt(60, 25), kWhite) << render;
   }
 }

@@ -2,6 +2,8 @@
 // bevels, rounded outlines and the filled-corner border.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "platform/paint/Canvas.h"
 #include "skin/style/ShapeRoutines.h"
 #include "tests/skin/style/StyleTestSupport.h"
@@ -22,6 +24,25 @@ Border RoundBorder(int radius, int shape = ShapeRounded) {
   return border;
 }
 
+// The area a figure covers, filled anti-aliased: the coverage of every pixel
+// summed, so that a change of half a pixel in an arc shows.
+double FilledArea(const Path& path) {
+  Bitmap bitmap(130, 70);
+  {
+    Canvas canvas(bitmap);
+    canvas.SetSmoothingMode(platform::paint::SmoothingModeAntiAlias);
+    canvas.FillPath(platform::paint::Brush::Solid(kRed), path);
+  }
+  double area = 0;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) area += double(bitmap.Pixel(x, y) >> 24) / 255;
+  }
+  return area;
+}
+
+// What rounding one corner of radius r takes off a rectangle, per r squared.
+constexpr double kCornerCut = 1 - std::numbers::pi / 4;
+
 TEST(AddRoundRectPath, FiguresByRadiusAndSize) {
   struct Case {
     const char* name;
@@ -29,15 +50,22 @@ TEST(AddRoundRectPath, FiguresByRadiusAndSize) {
     Rect rect;
     bool empty;
     RectF bounds;  // when not empty
+    double area;   // when not empty
   } cases[] = {
-      {"radius 9: outer edges at x + w - 1, y + h - 1", 9, {10, 5, 100, 50}, false, {10, 5, 99, 49}},
-      {"radius 10: wider right and bottom arcs, same edges", 10, {10, 5, 100, 50}, false, {10, 5, 99, 49}},
-      {"radius 10 over width 15: ellipse inset by q = 1", 10, {0, 0, 15, 30}, false, {0, 1, 15, 28}},
-      {"diameter taller than the height: ellipse", 8, {0, 0, 40, 10}, false, {0, 0, 40, 10}},
-      {"radius 0: empty arcs, empty path", 0, {0, 0, 40, 20}, true, {}},
-      {"negative radius: empty", -3, {0, 0, 40, 20}, true, {}},
-      {"width 0 with a radius: empty, no division by zero", 5, {0, 0, 0, 20}, true, {}},
-      {"negative height: empty", 5, {0, 0, 20, -4}, true, {}},
+      {"radius 9: outer edges at x + w - 1, y + h - 1", 9, {10, 5, 100, 50}, false, {10, 5, 99, 49},
+       99 * 49 - kCornerCut * 4 * 9 * 9},
+      // The bounds alone cannot tell the 21-pixel arcs from 20-pixel ones;
+      // the rounder corners take more area off.
+      {"radius 10: wider right and bottom arcs, same edges", 10, {10, 5, 100, 50}, false, {10, 5, 99, 49},
+       99 * 49 - kCornerCut * (10 * 10 + 3 * 10.5 * 10.5)},
+      {"radius 10 over width 15: ellipse inset by q = 1", 10, {0, 0, 15, 30}, false, {0, 1, 15, 28},
+       std::numbers::pi / 4 * 15 * 28},
+      {"diameter taller than the height: ellipse", 8, {0, 0, 40, 10}, false, {0, 0, 40, 10},
+       std::numbers::pi / 4 * 40 * 10},
+      {"radius 0: empty arcs, empty path", 0, {0, 0, 40, 20}, true, {}, 0},
+      {"negative radius: empty", -3, {0, 0, 40, 20}, true, {}, 0},
+      {"width 0 with a radius: empty, no division by zero", 5, {0, 0, 0, 20}, true, {}, 0},
+      {"negative height: empty", 5, {0, 0, 20, -4}, true, {}, 0},
   };
   for (const Case& c : cases) {
     Path path;
@@ -50,6 +78,9 @@ TEST(AddRoundRectPath, FiguresByRadiusAndSize) {
     EXPECT_NEAR(b.y, c.bounds.y, 0.01) << c.name;
     EXPECT_NEAR(b.width, c.bounds.width, 0.01) << c.name;
     EXPECT_NEAR(b.height, c.bounds.height, 0.01) << c.name;
+    // Anti-aliasing loses a little coverage along curved edges; 20- rather
+    // than 21-pixel arcs at radius 10 would add about 6.6.
+    EXPECT_NEAR(FilledArea(path), c.area, 2.5) << c.name;
   }
 }
 
