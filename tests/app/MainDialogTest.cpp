@@ -4,7 +4,6 @@
 // picker and the opener are scripted; the engine's pause toggle is scripted.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QWidget>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>

@@ -4,7 +4,6 @@
 // helpers that pump the UI thread while a worker runs.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
