@@ -112,8 +112,10 @@ void Ctavek_BTDownloadDlg::LayoutControls() {
       // The status row over the bar, after the caption's "下载状态". Each box
       // holds the widest text it shows in the CJK face that stands in for the
       // skin's narrower font, with 4 pixels to spare ("校验文件中",
-      // "1024.0MB/s", "1024.0MB/1024.0MB", "剩余时间：", "999999小时59分钟");
-      // neighbours are 20 pixels apart and the row ends above the bar's end.
+      // "1000.0MB/s", "1000.0MB/1000.0MB", "剩余时间：" and a remaining time
+      // of six-digit hours such as "111111小时10分钟", the longest shown being
+      // "596523小时14分钟"); neighbours are 20 pixels apart and the row ends
+      // above the bar's end.
       {&sizeStatic, {378, 345, 124, 20}},
       {&speedStatic, {284, 345, 74, 20}},
       {&statusStatic, {200, 345, 64, 20}},

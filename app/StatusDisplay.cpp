@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -36,11 +37,13 @@ int ProgressPosition(std::int64_t done, std::int64_t total) {
   return static_cast<int>(std::clamp<std::int64_t>(position, 0, kProgressMax));
 }
 
-// Hours and minutes left at the current rate, in 64 bits; "未知" when the
-// rate says nothing.
+// Hours and minutes left at the current rate. The division is done in 64
+// bits; a wait longer than 2^31 - 1 seconds (about 68 years) tells the user
+// as little as a rate of 0 or 1 does, so both read "未知".
 std::u16string RemainingTime(std::int64_t bytesLeft, std::int64_t rate) {
   if (rate <= 1) return u"未知";
   const std::int64_t seconds = bytesLeft / rate;
+  if (seconds > std::numeric_limits<std::int32_t>::max()) return u"未知";
   char digits[64];
   std::snprintf(digits, sizeof digits, "%" PRId64 "|%" PRId64, seconds / 3600, seconds % 3600 / 60);
   const std::u16string both = Ascii(digits);

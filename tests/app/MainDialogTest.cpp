@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -453,6 +454,20 @@ TEST_F(MainDialogTest, TheStartScreenShowsTheDownloadNowFaceAndNoColourKey) {
   EXPECT_EQ(magenta, 0);
 }
 
+// The widest of texts, measured in the font of the control that shows them.
+std::u16string Widest(const Window& control, const std::set<std::u16string>& texts) {
+  std::u16string widest;
+  int widestWidth = -1;
+  for (const std::u16string& candidate : texts) {
+    const int width = control.MeasureText(candidate).width;
+    if (width > widestWidth) {
+      widest = candidate;
+      widestWidth = width;
+    }
+  }
+  return widest;
+}
+
 // The widest of the texts FormatByteSize writes in one form for the values
 // from 0 up to, not including, limit, measured in the font of the control
 // that shows them. Each unit runs through its tenths from 0.0 to 1024.0, so
@@ -472,16 +487,31 @@ std::u16string WidestByteSize(const Window& text, std::int64_t limit, bool sizeF
     const std::int64_t next = unit * 1024;
     for (std::int64_t below : {next / 20480, next / 40960, std::int64_t(1)}) write(next - below);
   }
-  std::u16string widest;
-  int widestWidth = -1;
-  for (const std::u16string& candidate : written) {
-    const int width = text.MeasureText(candidate).width;
-    if (width > widestWidth) {
-      widest = candidate;
-      widestWidth = width;
+  return Widest(text, written);
+}
+
+// The widest remaining time the dialog shows, from status records at 2 B/s
+// over the whole range of waits a 64-bit byte count gives: the hours run
+// through every digit count and every digit, each with every minute, beside
+// the longest wait that reads as a time (2^31 - 1 seconds), the first one
+// past it and the longest of all.
+std::u16string WidestRemainingTime(Dlg& dialog) {
+  constexpr std::int64_t kLongestShown = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max() / 2;
+  std::vector<std::int64_t> waits = {kLongestShown, kLongestShown + 1, kLongest};
+  for (std::int64_t repeated = 1; repeated <= kLongest / 3600; repeated = repeated * 10 + 1) {
+    for (std::int64_t digit = 0; digit <= 9; ++digit) {
+      for (std::int64_t minute = 0; minute < 60; ++minute) {
+        if (repeated * digit <= (kLongest - minute * 60) / 3600) waits.push_back(repeated * digit * 3600 + minute * 60);
+      }
     }
   }
-  return widest;
+  std::set<std::u16string> written;
+  for (std::int64_t seconds : waits) {
+    dialog.OnDownloadStatus({2, 0, 2 * seconds, DownloadState::Downloading});
+    written.insert(dialog.remainingStatic.GetWindowText());
+  }
+  return Widest(dialog.remainingStatic, written);
 }
 
 struct FitCase {
@@ -491,18 +521,15 @@ struct FitCase {
 };
 
 // Every text of the progress row fits its box: the sizes of any game under
-// 1024 TB, any rate under 1 GB/s, a wait of six-digit hours, the status
-// texts and the label. The boxes keep the row's order without overlapping,
+// 1024 TB, any rate under 1 GB/s, any remaining time, the status texts and
+// the label. The boxes keep the row's order without overlapping,
 // from after the caption's text to the end of the bar below them.
 TEST_F(MainDialogTest, TheWidestStatusTextsFitTheirBoxes) {
   StartDownload();
   constexpr std::int64_t kKiB = 1024;
   const std::u16string size = WidestByteSize(dialog.sizeStatic, kKiB * kKiB * kKiB * kKiB * kKiB, true);
   const std::u16string rate = WidestByteSize(dialog.speedStatic, kKiB * kKiB * kKiB, false);
-  // The longest wait as the user sees it: 999,999 hours and 59 minutes at
-  // the slowest rate that still gives a time.
-  constexpr std::int64_t kSecondsLeft = 999999LL * 3600 + 59 * 60;
-  dialog.OnDownloadStatus({2, 0, 2 * kSecondsLeft, DownloadState::Downloading});
+  const std::u16string remaining = WidestRemainingTime(dialog);
   const FitCase cases[] = {
       {"paused", 1009, u"下载暂停..."},
       {"downloading", 1009, u"正在下载..."},
@@ -511,7 +538,7 @@ TEST_F(MainDialogTest, TheWidestStatusTextsFitTheirBoxes) {
       {"rate", 1006, rate},
       {"sizes", 1007, size + u"/" + size},
       {"remaining label", 1014, u"剩余时间："},
-      {"remaining", 1000, dialog.remainingStatic.GetWindowText()},
+      {"remaining", 1000, remaining},
   };
   for (const FitCase& c : cases) {
     const Window& text = *dialog.GetDlgItem(c.id);
