@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,12 +91,13 @@ class MainDialogTest : public ::testing::Test {
     SetShell(nullptr);
     g_stopDownload = false;
     g_torrentName.Set("");
-    std::filesystem::remove_all(scratch);
+    for (const std::filesystem::path& folder : scratch) std::filesystem::remove_all(folder);
   }
+  // A new, empty folder of the test's own, removed when the test ends.
   std::filesystem::path Scratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "main-dialog-XXXXXX").string();
-    scratch = mkdtemp(pattern.data());
-    return scratch;
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+    return scratch.emplace_back(pattern);
   }
   // The progress screen, with a stub worker and a scratch folder.
   void StartDownload() {
@@ -111,7 +113,7 @@ class MainDialogTest : public ::testing::Test {
   Dlg& dialog = pair.child;
   std::vector<int> toggles;
   bool taskExists = true;
-  std::filesystem::path scratch;
+  std::vector<std::filesystem::path> scratch;
 };
 
 struct ScreenCase {
