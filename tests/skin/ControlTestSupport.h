@@ -11,12 +11,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <array>
-#include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -34,16 +31,6 @@ using platform::paint::Argb;
 using testsupport::PumpFor;
 using testsupport::PumpUntil;
 
-// The bytes of bitmap encoded as PNG.
-inline std::vector<std::uint8_t> EncodePng(const platform::paint::Bitmap& bitmap) {
-  const std::string path = "/tmp/skin-test-" + std::to_string(::getpid()) + ".png";
-  EXPECT_TRUE(bitmap.SavePng(path));
-  std::ifstream file(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  return bytes;
-}
-
 // An opaque image of width by height whose pixels come from colour(x, y).
 inline platform::paint::Bitmap MakeImage(int width, int height, const std::function<Argb(int, int)>& colour) {
   platform::paint::Bitmap bitmap(width, height);
@@ -57,7 +44,8 @@ inline platform::paint::Bitmap MakeImage(int width, int height, const std::funct
 class TestResources {
  public:
   void Add(unsigned id, const platform::paint::Bitmap& image) {
-    pngs_.push_back(EncodePng(image));
+    pngs_.push_back(image.EncodePng());
+    EXPECT_FALSE(pngs_.back().empty()) << "image " << id << " does not encode as PNG";
     ids_.push_back(id);
   }
   void Install() {

@@ -154,7 +154,8 @@ TEST(FileLoadTest, RefusedInFileModes) {
 }
 
 TEST(FileLoadTest, FilesOf2GiBAreRefused) {
-  const std::string path = std::filesystem::temp_directory_path() / ("huge-" + std::to_string(::getpid()) + ".xml");
+  const xmltest::ScratchFolder scratch;
+  const std::string path = scratch / "huge.xml";
   {
     std::ofstream create(path);
   }
@@ -165,14 +166,14 @@ TEST(FileLoadTest, FilesOf2GiBAreRefused) {
   EXPECT_NE(doc.ResultText().find(u"<file_error"), std::u16string::npos) << U8(doc.ResultText());
   EXPECT_NE(doc.ResultText().find(u"n=\"223\""), std::u16string::npos);
   EXPECT_TRUE(doc.DocumentText().empty());
-  std::remove(path.c_str());
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 // Runs in a child process whose address space is capped below what a 512 MB
 // file needs, after a document was loaded once.
 TEST(FileLoadTest, OutOfMemoryGivesFalseAndAnEmptyDocument) {
-  const std::string path = std::filesystem::temp_directory_path() / ("oom-" + std::to_string(::getpid()) + ".xml");
+  const xmltest::ScratchFolder scratch;
+  const std::string path = scratch / "oom.xml";
   {
     std::ofstream create(path);
     create << "<a>";
@@ -195,7 +196,6 @@ TEST(FileLoadTest, OutOfMemoryGivesFalseAndAnEmptyDocument) {
         std::_Exit(!loaded && empty ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
 }
 #endif
 
@@ -243,7 +243,8 @@ TEST(ReadDocumentFileTest, Utf8DecodesExactlyAtEveryDistanceFromTheEnd) {
       {"cut three-byte", "\xE4\xB8", u"\uFFFD"},
       {"stray continuation", "\x80\x80", u"\uFFFD\uFFFD"},
   };
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "utf8-positions.xml";
+  const xmltest::ScratchFolder scratch;
+  const std::filesystem::path path = scratch / "utf8-positions.xml";
   for (const Case& c : cases) {
     for (int run = 0; run <= 70; ++run) {
       for (bool runFirst : {true, false}) {
@@ -258,7 +259,6 @@ TEST(ReadDocumentFileTest, Utf8DecodesExactlyAtEveryDistanceFromTheEnd) {
       }
     }
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // file's encoding reads back the same, chunk by chunk, across chunk ends that
 // cut characters.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,19 +24,12 @@ using xmltest::U8;
 
 class FileRoundTripTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("xml-roundtrip-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::u16string Path(const std::string& name) const { return U16((dir_ / name).string()); }
   std::string Bytes(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path dir_;
+  const xmltest::ScratchFolder dir_;
 };
 
 // Writes text in pieces of pieceLength units; appendFrom > 0 closes the file

@@ -3,7 +3,6 @@
 // file and set as text; the element index must always match the text. (A
 // libFuzzer target for longer runs lives in tools/xml-fuzz.)
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -84,12 +83,9 @@ void CheckInput(const std::string& bytes, const std::string& path, CXmlDocument&
   ASSERT_TRUE(xmltest::IndexIsConsistent(fromText));
 }
 
-std::string ScratchPath() {
-  return std::filesystem::temp_directory_path() / ("xml-fuzz-" + std::to_string(::getpid()) + ".xml");
-}
-
 TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
-  const std::string path = ScratchPath();
+  const xmltest::ScratchFolder scratch;
+  const std::string path = scratch / "input.xml";
   std::mt19937 random(20261214);
   CXmlDocument reused;
   for (int round = 0; round < 3000; ++round) {
@@ -97,12 +93,12 @@ TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
     CheckInput(Soup(random), path, reused);
     if (HasFatalFailure()) break;
   }
-  std::remove(path.c_str());
 }
 
 // Inputs that once failed a longer run of the libFuzzer target.
 TEST(FuzzTest, StoredFindings) {
-  const std::string path = ScratchPath();
+  const xmltest::ScratchFolder scratch;
+  const std::string path = scratch / "input.xml";
   CXmlDocument reused;
   for (const auto& entry : std::filesystem::directory_iterator(DROWMERE_XML_FIXTURES)) {
     if (entry.path().filename().string().rfind("fuzz-", 0) != 0) continue;
@@ -110,7 +106,6 @@ TEST(FuzzTest, StoredFindings) {
     std::ifstream in(entry.path(), std::ios::binary);
     CheckInput(std::string(std::istreambuf_iterator<char>(in), {}), path, reused);
   }
-  std::remove(path.c_str());
 }
 
 }  // namespace

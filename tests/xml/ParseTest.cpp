@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -263,8 +262,8 @@ TEST(Parse, NextNodeReadsOnFromAFileStream) {
   std::string bytes = "<?xml version='1.0'?>\n<root a='x>y'>";
   for (int i = 0; i < 50; ++i) bytes += "<list gametype='g" + std::to_string(i) + "' url='u'/><!-- c --><![CDATA[]]>";
   bytes += "</root>";
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("xml-next-node-" + std::to_string(::getpid()) + ".xml")).string();
+  const xmltest::ScratchFolder scratch;
+  const std::string path = scratch / "next-node.xml";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -289,7 +288,6 @@ TEST(Parse, NextNodeReadsOnFromAFileStream) {
     ++tokens;
   }
   stream.Close();
-  std::remove(path.c_str());
   EXPECT_EQ(U8(text), bytes);
   EXPECT_EQ(tokens, 3 + 3 * 50 + 1);
 }

@@ -1,8 +1,6 @@
 // libFuzzer target: arbitrary bytes as a document file (LoadFile, and the
 // chunked read of read-file mode) and as a UTF-16 text (SetDocumentText).
 // After each load the element index must be consistent with the text.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +13,11 @@
 
 namespace {
 
+// The input's file, in a folder of the run's own in the temporary folder,
+// removed when the run ends (a crash keeps it: the finding is saved anyway).
 const std::string& ScratchPath() {
-  static const std::string path = "/tmp/xml-fuzz-" + std::to_string(::getpid()) + ".xml";
+  static const xmltest::ScratchFolder folder;
+  static const std::string path = folder / "input.xml";
   return path;
 }
 
