@@ -116,9 +116,11 @@ bool UiQueue::Call(const std::function<void()>& f) {
     std::lock_guard lock(mutex_);
     if (!open_) return false;
     QCoreApplication::postEvent(sink_.get(), new CallEvent(f, state));
+    ++waitingCalls_;
   }
   std::unique_lock lock(state->mutex);
   state->done.wait(lock, [&] { return state->finished; });
+  --waitingCalls_;
   return state->ran;
 }
 

@@ -4,7 +4,9 @@
 // and in order to the open handler, and the blocking calls of worker threads.
 // While closed (no main window) posts are refused and blocking calls return
 // without running; closing drops what is still queued.
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,11 +37,15 @@ class UiQueue final : public platform::MainWindowReceiver {
   // the UI thread). False when f did not run because the queue is or became
   // closed.
   bool Call(const std::function<void()>& f);
+  // Any thread: how many callers of Call from other threads are queued and
+  // waiting now. For tests that must know a call is waiting.
+  std::size_t WaitingCalls() const { return waitingCalls_.load(); }
 
   struct Sink;
 
  private:
   mutable std::mutex mutex_;
+  std::atomic<std::size_t> waitingCalls_{0};
   bool open_ = false;
   Handler handler_;
   std::unique_ptr<Sink> sink_;

@@ -103,17 +103,23 @@ TEST_F(UiQueueTest, BlockingCallsRunOnTheUiThreadOrReturnTheDefault) {
   EXPECT_TRUE(ran);
   EXPECT_EQ(ranOn, uiThread);
 
-  // A call waiting when the window goes returns without running.
-  std::atomic<bool> started{false};
-  bool ranLate = true;
-  bool calledLate = false;
+  // A call waiting when the window goes returns without running. The UI
+  // thread runs no events until the call is queued, so it cannot run early;
+  // afterwards it pumps them, so a call that closing left queued would run.
+  std::atomic<bool> ranLate = true;
+  std::atomic<bool> calledLate = false;
+  std::atomic<bool> returned = false;
   std::thread waiting([&] {
-    started = true;
     ranLate = Application::CallOnUiThread([&] { calledLate = true; });
+    returned = true;
   });
-  while (!started) std::this_thread::yield();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (app.Queue().WaitingCalls() == 0 && !returned && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(app.Queue().WaitingCalls(), 1u) << "the worker's call is queued";
   dialog.DestroyWindow();
+  EXPECT_TRUE(PumpUntil([&] { return returned.load(); }, std::chrono::minutes(1)));
   waiting.join();
   EXPECT_FALSE(ranLate);
   EXPECT_FALSE(calledLate);
