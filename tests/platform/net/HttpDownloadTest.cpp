@@ -55,10 +55,21 @@ HttpResponse CutOff(std::string body, std::size_t after) {
   return response;
 }
 
-HttpResponse Slowly(std::string body) {
-  HttpResponse response = Answer(200, std::move(body), HttpFault::Slow);
-  response.slowChunk = 4;
-  response.slowPause = std::chrono::milliseconds(300);
+// The stall limit of the cases about stalls. The others wait far longer, so
+// that a server thread held up by a loaded machine is never taken for a
+// stall.
+constexpr std::chrono::seconds kStallLimit{1};
+constexpr std::chrono::seconds kPatientStallLimit{120};
+
+// A body sent a byte at a time, a twentieth of the stall limit apart, so
+// that a server thread held up by a loaded machine still keeps it moving;
+// 60 bytes, so that it takes about three stall limits in all, and a limit
+// on the whole transfer, or a stall check that fires on a slow but moving
+// transfer, ends it.
+HttpResponse Slowly() {
+  HttpResponse response = Answer(200, BinaryBody(60), HttpFault::Slow);
+  response.slowChunk = 1;
+  response.slowPause = std::chrono::duration_cast<std::chrono::milliseconds>(kStallLimit) / 20;
   return response;
 }
 
@@ -102,6 +113,7 @@ struct Case {
   int status = 0;
   bool saved = false;
   std::size_t requests = 1;
+  std::chrono::seconds stallLimit = kPatientStallLimit;
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -147,12 +159,13 @@ const Case kCases[] = {
     {.name = "host_not_resolved", .response = Answer(200, kBody), .url = "http://dl.drowmere.invalid/torrent.xml",
      .proxy = Proxy::None, .error = ie::kNameNotResolved, .requests = 0},
     // The request is read and never answered: the stall limit ends it.
-    {.name = "never_answers", .response = Answer(200, kBody, HttpFault::NeverAnswer), .error = ie::kTimeout},
+    {.name = "never_answers", .response = Answer(200, kBody, HttpFault::NeverAnswer), .error = ie::kTimeout,
+     .stallLimit = kStallLimit},
     // Half the announced body, then the connection closes: a failure, not a short file.
     {.name = "cut_mid_body", .response = CutOff(kBody, 5'000), .error = ie::kConnectionAborted, .status = 200},
     {.name = "reset", .response = Answer(200, kBody, HttpFault::Reset), .error = ie::kConnectionAborted},
     // Slow but moving is not a stall.
-    {.name = "slow_but_moving", .response = Slowly("<list gametype=\"x\"/>"), .status = 200, .saved = true},
+    {.name = "slow_but_moving", .response = Slowly(), .status = 200, .saved = true, .stallLimit = kStallLimit},
     // URLs refused before anything is sent.
     {.name = "unsupported_scheme", .response = Answer(200, kBody), .url = "ftp://dl.drowmere.net/torrent.xml",
      .error = ie::kInvalidUrl, .requests = 0},
@@ -211,7 +224,7 @@ TEST_P(DownloadToFileTest, Fetch) {
       .wantsBody = c.wantsBody,
   };
   request.timeouts.connect = std::chrono::seconds(1);
-  request.timeouts.stall = std::chrono::seconds(1);
+  request.timeouts.stall = c.stallLimit;
   const auto result = platform::DownloadToFile(request);
 
   EXPECT_EQ(result.error, c.error);

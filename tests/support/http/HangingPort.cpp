@@ -29,10 +29,11 @@ HangingPort::HangingPort() {
     ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);  // completes in the background
     fillers_.push_back(fd);
   }
-  // The first filler's handshake completes into the queue; wait for it.
+  // The first filler's handshake completes into the queue; wait for it (the
+  // bound only keeps a broken loopback from hanging the test).
   if (!fillers_.empty()) {
     pollfd connected{fillers_.front(), POLLOUT, 0};
-    ::poll(&connected, 1, 1000);
+    ::poll(&connected, 1, 60'000);
   }
 }
 
