@@ -53,14 +53,16 @@ platform::paint::Bitmap Png(unsigned id) {
 }
 
 // Runs the download worker on a thread of its own, as the program does,
-// while the UI thread serves the calls it carries over.
+// while the UI thread serves the calls it carries over. The worker does real
+// file and network work, so the bound is generous: it only ends a wait that
+// a broken build never ends.
 void RunWorker(Dlg& dialog) {
   std::atomic<bool> done{false};
   std::thread worker([&] {
     dialog.DownloadWorker();
     done = true;
   });
-  EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load(); }, std::chrono::seconds(60)));
+  EXPECT_TRUE(testsupport::PumpUntil([&] { return done.load(); }, std::chrono::minutes(3)));
   worker.join();
 }
 

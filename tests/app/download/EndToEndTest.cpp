@@ -94,17 +94,27 @@ class EndToEndTest : public ::testing::Test {
 
   // Runs the program's windows as the application object does, with script
   // run inside their modal loop; returns once the windows have closed and
-  // every worker has ended.
+  // every worker has ended. The script ends with the exit (or stops on a
+  // fatal failure): the windows then end at once, or once the engine has
+  // saved its state, else the test fails and closes them.
   void RunProgram(const std::function<void(Ctavek_BTDownloadDlg&)>& script) {
     ResetEngineForTesting();
     {
       ProgramBackgroundDialog background(Ctavek_BTDownloadApp::kBackgroundTemplate, nullptr, 0, 0);
       background.SetCaption(std::u16string(Ctavek_BTDownloadApp::kTitle));
       application.SetMainWindow(&background.child);
-      QTimer::singleShot(0, [&] { script(background.child); });
+      QTimer::singleShot(0, [&] {
+        Ctavek_BTDownloadDlg& dialog = background.child;
+        script(dialog);
+        if (dialog.IsEnded()) return;
+        if (HasFatalFailure() || !PumpUntil([&] { return dialog.IsEnded(); }, kTransferBound)) {
+          ADD_FAILURE() << "the windows stay after the script";
+          dialog.CloseDialog();
+        }
+      });
       background.DoModal();
       application.SetMainWindow(nullptr);
-      EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+      EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     }
   }
 
@@ -150,14 +160,14 @@ TEST_F(EndToEndTest, DownloadsTheGameThroughTheWindow) {
     EXPECT_TRUE(PumpUntil([&] {
       sawDownloading = sawDownloading || dialog.statusStatic.GetWindowText() == u"正在下载...";
       return Finished(dialog);
-    }));
+    }, kTransferBound));
     EXPECT_EQ(dialog.progressBar.GetPos(), 1000);
     EXPECT_TRUE(dialog.installButton.IsWindowEnabled());
     EXPECT_FALSE(dialog.pauseButton.IsWindowEnabled());
     EXPECT_FALSE(dialog.downloading.load());
     EXPECT_EQ(dialog.remainingLabelStatic.GetWindowText(), u"剩余时间：");
     // The worker ends once the engine has written its fast-resume data.
-    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     Exit(dialog);
   });
   EXPECT_TRUE(sawDownloading);
@@ -174,7 +184,7 @@ TEST_F(EndToEndTest, ADownloadStoppedByTheExitQuestionContinuesFromItsResumeFile
   std::int64_t doneAtStop = 0;
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
-    EXPECT_TRUE(PumpUntil([&] { return GetDownloadStatus(0).bytesDone >= 6 * MiB; }));
+    EXPECT_TRUE(PumpUntil([&] { return GetDownloadStatus(0).bytesDone >= 6 * MiB; }, kTransferBound));
     Exit(dialog);  // the windows stay until the engine has saved its state
     doneAtStop = GetDownloadStatus(0).bytesDone;
   });
@@ -187,8 +197,8 @@ TEST_F(EndToEndTest, ADownloadStoppedByTheExitQuestionContinuesFromItsResumeFile
   const std::int64_t uploadedBefore = servers->Swarm().BytesUploaded();
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
-    EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
-    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }, kTransferBound));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     Exit(dialog);
   });
   EXPECT_TRUE(SameFileContents(servers->Swarm().PayloadPath(), Downloaded()));
@@ -205,10 +215,10 @@ TEST_F(EndToEndTest, AFullDiskShowsTheEnginesError) {
   FileSizeLimit full(4 * MiB);
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
-    EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }, kTransferBound));
     EXPECT_TRUE(dialog.startButton.IsWindowVisible()) << "back on the folder screen";
     EXPECT_FALSE(dialog.downloading.load());
-    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     Exit(dialog);
   });
   full.Lift();
@@ -230,8 +240,8 @@ TEST_F(EndToEndTest, AMetainfoFileTheEngineCannotReadIsFetchedAgainAtTheNextStar
   servers->Http().Serve(std::string(DemoGameServers::kMetainfoPath), answer);
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
-    EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }));
-    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }, kTransferBound));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     EXPECT_EQ(shell.MessageBoxes()[0].request.text, u"种子文件下载失败");
     EXPECT_TRUE(dialog.startButton.IsWindowVisible()) << "back on the folder screen";
     EXPECT_FALSE(fs::exists(Folder() / "tavek.torrent"));
@@ -239,8 +249,8 @@ TEST_F(EndToEndTest, AMetainfoFileTheEngineCannotReadIsFetchedAgainAtTheNextStar
     answer.body = metainfo;
     servers->Http().Serve(std::string(DemoGameServers::kMetainfoPath), answer);
     Click(dialog.startButton);
-    EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
-    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }, kTransferBound));
+    EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
     Exit(dialog);
   });
   EXPECT_TRUE(SameFileContents(servers->Swarm().PayloadPath(), Downloaded()));
@@ -279,14 +289,14 @@ TEST_F(EndToEndTest, TheExitQuestionActsOnTheDownloadAsItIsWhenAnswered) {
     const std::size_t boxesBefore = shell.MessageBoxes().size();
     RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
       StartDownload(dialog);
-      ASSERT_TRUE(PumpUntil([&] { return dialog.downloading.load(); }));
+      ASSERT_TRUE(PumpUntil([&] { return dialog.downloading.load(); }, kTransferBound));
       shell.QueueMessageBoxAnswer(c.answer, [&] {
         if (c.behind == Behind::Finish) {
           servers->Swarm().SetUploadLimit(0);
-          EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
+          EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }, kTransferBound));
         } else if (c.behind == Behind::Fail) {
           // The engine's error opens its own box over the question.
-          EXPECT_TRUE(PumpUntil([&] { return shell.MessageBoxes().size() == boxesBefore + 2; }));
+          EXPECT_TRUE(PumpUntil([&] { return shell.MessageBoxes().size() == boxesBefore + 2; }, kTransferBound));
           EXPECT_TRUE(dialog.startButton.IsWindowVisible()) << "back on the folder screen";
         }
       });
@@ -298,7 +308,7 @@ TEST_F(EndToEndTest, TheExitQuestionActsOnTheDownloadAsItIsWhenAnswered) {
         // At once when the download has ended; else once the engine has
         // saved its state and reported the abort.
         EXPECT_EQ(dialog.IsEnded(), c.behind != Behind::Nothing);
-        if (!PumpUntil([&] { return dialog.IsEnded(); }, std::chrono::seconds(30))) {
+        if (!PumpUntil([&] { return dialog.IsEnded(); }, kTransferBound)) {
           ADD_FAILURE() << "the program goes on after the Yes";
           dialog.CloseDialog();
         }
@@ -312,8 +322,8 @@ TEST_F(EndToEndTest, TheExitQuestionActsOnTheDownloadAsItIsWhenAnswered) {
       } else {
         servers->Swarm().SetUploadLimit(0);
       }
-      EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }));
-      EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }));
+      EXPECT_TRUE(PumpUntil([&] { return Finished(dialog); }, kTransferBound));
+      EXPECT_TRUE(PumpUntil([] { return Application::RunningWorkers() == 0; }, kTransferBound));
       EXPECT_FALSE(dialog.IsEnded()) << "nothing is left to end the program by itself";
       EXPECT_FALSE(g_stopDownload.load());
       Exit(dialog);

@@ -34,10 +34,17 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Runs the UI thread's events until done() holds. A generous bound keeps a
-// broken build from hanging CI; it is not a measure of speed.
-inline bool PumpUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds bound = std::chrono::seconds(180)) {
+// The bound on a wait for real work off the UI thread: HTTP fetches from the
+// test servers, a download from the local swarm, the engine saving its state.
+// A loaded CI machine can be ten times slower than a quiet one, so it is
+// generous; a wait ends the moment its condition holds, so the bound is no
+// measure of speed, only what ends a wait that a broken build never ends.
+inline constexpr std::chrono::milliseconds kTransferBound = std::chrono::minutes(3);
+
+// Runs the UI thread's events until done() holds or bound has passed. The
+// download tests wait on real I/O, so every wait names its bound (there is
+// no default, unlike the event pump's for pure UI events).
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
   return testsupport::PumpUntil(done, bound);
 }
 
@@ -76,7 +83,7 @@ class MainDialogTest : public ::testing::Test {
     dialog->folderEdit.SetWindowText(U16(folder));
     dialog->OnCommand(Ctavek_BTDownloadDlg::kStartId, platform::win::BN_CLICKED);
     if (!worker.joinable()) return false;
-    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }));
+    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, kTransferBound));
     worker.join();
     return true;
   }

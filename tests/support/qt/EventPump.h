@@ -11,6 +11,10 @@ namespace testsupport {
 // has passed. Returns whether done() became true. done() is checked before
 // the first event and at least every few milliseconds, so it may also watch
 // state that another thread sets. Call on the UI thread.
+// The default limit is for pure UI events (a posted message, a timer of the
+// UI thread). A wait on real I/O (an HTTP fetch, a download, a worker's
+// file work) names a generous limit of its own: a loaded machine can be ten
+// times slower.
 bool PumpUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
