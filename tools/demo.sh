@@ -46,22 +46,29 @@ folder=$HOME/Drowmere
 export DROWMERE_TRACE_STATUS=1
 trace=$work/trace.log
 
+# The program's standard error goes through a tee into the trace. Each run
+# is a group, so that this shell starts the tee itself and $! names it: the
+# trace is whole once the tee has been waited for.
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: the window is open. Press 立刻下载, then 开始下载 with the folder offered ($folder);"
   echo "demo: close the program when the download is complete."
-  "./$build/app/drowmere" 2> >(tee "$trace" >&2) || true
+  { "./$build/app/drowmere"; } 2> >(tee "$trace" >&2) || true
+  tee_pid=$!
 else
   shots=$PWD/$build
   # The finished screen is shot once the program says so; a slow machine
   # gets up to two seconds a MiB.
   finish_limit=$((60 + 2 * mib))
   echo "demo: running the program under Xvfb; screenshots go to $shots/demo-*.png"
-  ./tools/run-window.sh --steps "wait:2 shot:$shots/demo-1-start.png click:$DOWNLOAD_NOW_XY wait:1
-      shot:$shots/demo-2-folder.png click:$START_DOWNLOAD_XY wait:2 shot:$shots/demo-3-progress.png
-      until:$finish_limit:$trace:下载完成 wait:0.5 shot:$shots/demo-4-finished.png" \
-      "$build/app/drowmere" 2> >(tee "$trace" >&2) || true
+  {
+    ./tools/run-window.sh --steps "window:60 wait:2 shot:$shots/demo-1-start.png click:$DOWNLOAD_NOW_XY wait:1
+        shot:$shots/demo-2-folder.png click:$START_DOWNLOAD_XY wait:2 shot:$shots/demo-3-progress.png
+        until:$finish_limit:$trace:下载完成 wait:0.5 shot:$shots/demo-4-finished.png" \
+        "$build/app/drowmere"
+  } 2> >(tee "$trace" >&2) || true
+  tee_pid=$!
 fi
-sleep 0.3  # the trace's last lines
+wait "$tee_pid"
 
 copy=$folder/$(basename "$payload")
 if grep -q '^status: 下载完成' "$trace" && cmp -s "$payload" "$copy"; then

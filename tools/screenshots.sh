@@ -33,7 +33,12 @@ unset no_proxy NO_PROXY
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-# The click at (700, 373) puts the caret into the folder edit.
-./tools/run-window.sh --steps "wait:3 shot:$out/1-start.png \
+# The click at (700, 373) puts the caret into the folder edit. The progress
+# screen is shot a while after the download has started (the program traces
+# its status texts), however long the start takes on a loaded machine.
+export DROWMERE_TRACE_STATUS=1
+trace=$work/trace.log
+./tools/run-window.sh --steps "window:60 wait:3 shot:$out/1-start.png \
   click:$DOWNLOAD_NOW_XY wait:1 click:700,373 wait:0.3 shot:$out/2-folder.png \
-  click:$START_DOWNLOAD_XY wait:8 shot:$out/3-progress.png" "$build/app/drowmere"
+  click:$START_DOWNLOAD_XY until:120:$trace:正在下载 wait:8 shot:$out/3-progress.png" "$build/app/drowmere" \
+  2> >(tee "$trace" | grep -v '^status: ' >&2)

@@ -88,7 +88,10 @@ echo "end \$(date +%s.%N) \$(cpu) \$(awk '/VmHWM/ { print \$2 }' /proc/\$pid/sta
 wait \$pid
 SH
   chmod +x "$work/program.sh"
-  "$root/tools/run-window.sh" --steps "wait:2 click:$DOWNLOAD_NOW_XY wait:1 click:$START_DOWNLOAD_XY wait:$((20 + mib / 16))" \
+  # The window ends once the wrapper has its finished sample, or after a
+  # bound that only a stuck download reaches.
+  "$root/tools/run-window.sh" --steps "window:60 click:$DOWNLOAD_NOW_XY wait:1 click:$START_DOWNLOAD_XY
+      until:$((120 + mib / 2)):$work/program.samples:end" \
     "$work/program.sh" > /dev/null 2>&1 || true
   grep -q '^end ' "$work/program.samples" 2>/dev/null || { echo "program: the download did not finish" >&2; exit 1; }
   cmp -s "$payload" "$1/Drowmere/$(basename "$payload")" || { echo "program: the copy differs" >&2; exit 1; }
