@@ -70,7 +70,10 @@ run_client() {  # client torrent folder
               transmission-cli -g "$work/tr-config" -w "$folder" -p "$tr_port" -M -f "$work/tr-done.sh" "$torrent" \
                 > "$work/transmission.log" 2>&1 &
               local pid=$!
-              until grep -qi ":$(printf %04X "$tr_port") 00000000:0000 0A" /proc/net/tcp /proc/net/tcp6 2>/dev/null; do sleep 0.05; done
+              until grep -qi ":$(printf %04X "$tr_port") 00000000:0000 0A" /proc/net/tcp /proc/net/tcp6 2>/dev/null; do
+                kill -0 "$pid" 2>/dev/null || { echo "transmission-cli ended before it listened" >&2; return 1; }
+                sleep 0.05
+              done
               echo "connect $tr_port" > "$work/seed.in"
               wait "$pid" || true ;;
   esac
@@ -84,7 +87,10 @@ for mode in $modes; do
   "$seed" --dir "$work/swarm" --mib "$mib" $flags < "$work/seed.in" > "$work/seed.out" &
   seeder_pid=$!
   exec 3> "$work/seed.in"  # held open: the seeder runs until it closes
-  for _ in $(seq 600); do grep -q '^ready' "$work/seed.out" && break; sleep 0.1; done
+  until grep -q '^ready' "$work/seed.out"; do
+    kill -0 "$seeder_pid" 2>/dev/null || { echo "the seeder ended before it was ready" >&2; exit 1; }
+    sleep 0.1
+  done
   torrent=$(awk '/^ready/ {print $3}' "$work/seed.out")
   payload=$work/swarm/seed/game-setup.bin
   for round in $(seq "$rounds"); do
