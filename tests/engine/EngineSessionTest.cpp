@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
+#include <libtorrent/peer_info.hpp>
 #include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/torrent_status.hpp>
 
 #include "RecordingReceiver.h"
 #include "TestSwarm.h"
@@ -33,11 +36,64 @@ DownloadStatus FirstDownloadingRecord(const RecordingReceiver& receiver) {
 }
 
 // A download slow enough to pause or stop half way: 8 MiB at 2 MiB/s.
+// The seeder speaks TCP only, as the engine dials: a uTP connection that the
+// seeder has given up on can stay open on the engine's side, which takes no
+// second connection from the same address until its own time-out, minutes
+// later. A closed TCP connection is closed on both sides at once.
 SwarmOptions SlowSwarm() {
   SwarmOptions options;
   options.payloadBytes = 8 * MiB;
   options.uploadLimit = 2 * MiB;
+  options.tcpOnly = true;
   return options;
+}
+
+// The engine's torrent as the library sees it now: its state and every peer
+// connection it holds.
+std::string EngineView() {
+  const lt::torrent_handle handle = g_taskTable.Find(0);
+  if (!handle.is_valid()) return "the engine has no torrent";
+  static const char* const kStates[] = {"unused",   "checking files", "downloading metadata", "downloading",
+                                        "finished", "seeding",        "unused",               "checking resume data"};
+  std::ostringstream out;
+  try {
+    const lt::torrent_status status = handle.status();
+    std::vector<lt::peer_info> peers;
+    handle.get_peer_info(peers);
+    out << "engine's torrent: " << kStates[status.state & 7]
+        << (status.flags & lt::torrent_flags::paused ? ", paused" : "")
+        << (status.flags & lt::torrent_flags::auto_managed ? ", auto-managed" : "") << ", "
+        << status.total_wanted_done << " bytes done, " << status.connect_candidates << " peers to dial, "
+        << peers.size() << " connection(s)";
+    for (const lt::peer_info& p : peers) {
+      const auto has = [&p](lt::peer_flags_t flag) { return bool(p.flags & flag); };
+      out << "\n  " << p.ip.address().to_string() << ":" << p.ip.port() << " over "
+          << (has(lt::peer_info::utp_socket) ? "uTP" : "TCP")
+          << (has(lt::peer_info::outgoing_connection) ? ", dialled by the engine" : ", dialled in")
+          << (has(lt::peer_info::connecting) ? ", connecting" : "")
+          << (has(lt::peer_info::handshake) ? ", in handshake" : "")
+          << (has(lt::peer_info::interesting) ? ", wanted" : ", not wanted")
+          << (has(lt::peer_info::remote_choked) ? ", choking the engine" : "") << ", " << p.total_download
+          << " bytes received, " << p.down_speed << " B/s, last active "
+          << lt::total_milliseconds(p.last_active) << " ms ago";
+    }
+  } catch (const std::exception& e) {
+    out << "engine's torrent: " << e.what();
+  }
+  return out.str();
+}
+
+// Everything a failed wait for a real transfer can tell: the engine's last
+// record, its torrent and connections, and what the seeder saw.
+std::string WhatWasSeen(const RecordingReceiver& receiver, const TestSwarm& swarm) {
+  static const char* const kStates[] = {"other", "checking files", "downloading", "finished"};
+  const DownloadStatus last = receiver.Last();
+  std::ostringstream out;
+  out << "\nlast status record: " << last.bytesDone << " of " << last.bytesTotal << " bytes, "
+      << kStates[int(last.state) & 3] << ", " << last.downloadRate << " B/s\n"
+      << EngineView() << "\n"
+      << swarm.PeerEvents();
+  return out.str();
 }
 
 class EngineSession : public ::testing::Test {
@@ -251,17 +307,24 @@ TEST_F(EngineSession, PauseTogglesAndTheNewestResumeDataWins) {
   BackgroundRun run(*this, swarm.TorrentPath());
 
   const auto doneAtLeast = [](int64_t n) { return [n](const DownloadStatus& s) { return s.bytesDone >= n; }; };
-  ASSERT_TRUE(receiver.WaitForStatus(doneAtLeast(MiB), 60s));
+  ASSERT_TRUE(receiver.WaitForStatus(doneAtLeast(MiB), 60s)) << WhatWasSeen(receiver, swarm);
+  // The engine met the seeder through the tracker, so it has announced
+  // where it listens.
+  const std::vector<uint16_t> enginePorts = swarm.DownloaderPorts();
+  ASSERT_FALSE(enginePorts.empty()) << "the engine's announces gave no port";
   EXPECT_TRUE(ToggleTorrentPause(0));  // pause
   EXPECT_TRUE(ToggleTorrentPause(0));  // and straight back to automatic management
   // The engine waits out a reconnect delay before it dials the seeder again;
-  // the seeder dials in instead, once the torrent has actually restarted.
+  // the seeder dials in instead, at the port the engine announced, once the
+  // torrent has actually restarted. (It would redial on its own only at a
+  // port it learnt in the handshake of the connection the pause closed.)
   bool progressed = false;
   for (int attempt = 0; attempt < 30 && !progressed; ++attempt) {
-    swarm.ConnectToPeer(6881);
+    for (uint16_t port : enginePorts) swarm.ConnectToPeer(port);
     progressed = receiver.WaitForStatus(doneAtLeast(5 * MiB), 2s);
   }
-  ASSERT_TRUE(progressed);
+  ASSERT_TRUE(progressed) << "not 5 MiB within 60 s of the continue; the seeder was told to dial 127.0.0.1 port "
+                          << ::testing::PrintToString(enginePorts) << WhatWasSeen(receiver, swarm);
   EXPECT_TRUE(ToggleTorrentPause(0));  // pause for good
   const int64_t doneAtPause = GetDownloadStatus(0).bytesDone;
   ASSERT_TRUE(receiver.WaitForMoreStatuses(3, 60s));
@@ -312,7 +375,8 @@ TEST_F(EngineSession, StopEndsWhileTogglesKeepComing) {
   TestSwarm swarm(root_ / "swarm", SlowSwarm());
   RecordingReceiver receiver;
   BackgroundRun run(*this, swarm.TorrentPath());
-  ASSERT_TRUE(receiver.WaitForStatus([](const DownloadStatus& s) { return s.bytesDone >= MiB; }, 60s));
+  ASSERT_TRUE(receiver.WaitForStatus([](const DownloadStatus& s) { return s.bytesDone >= MiB; }, 60s))
+      << WhatWasSeen(receiver, swarm);
 
   // A toggle every 100 microseconds until one is refused: from the moment
   // the stop phase begins (or the run has ended) toggles answer false.

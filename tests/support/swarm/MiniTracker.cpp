@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/support/net/LoopbackListener.h"
@@ -46,6 +47,11 @@ void MiniTracker::SetPeerPorts(std::vector<uint16_t> ports) {
   peerPorts_ = std::move(ports);
 }
 
+std::vector<uint16_t> MiniTracker::AnnouncedPorts() const {
+  std::lock_guard lock(mutex_);
+  return announcedPorts_;
+}
+
 void MiniTracker::Serve() {
   while (!stop_) {
     pollfd pfd{listener_, POLLIN, 0};
@@ -74,6 +80,10 @@ void MiniTracker::Answer(int client) {
   std::string peers;
   {
     std::lock_guard lock(mutex_);
+    // Recorded before the answer goes out: whoever got peers from us has
+    // its port on the list.
+    if (announcer != 0 && std::find(announcedPorts_.begin(), announcedPorts_.end(), announcer) == announcedPorts_.end())
+      announcedPorts_.push_back(announcer);
     for (uint16_t port : peerPorts_) {
       if (port == announcer) continue;
       peers += std::string("\x7f\x00\x00\x01", 4);

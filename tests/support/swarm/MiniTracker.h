@@ -24,6 +24,9 @@ class MiniTracker {
   // The 127.0.0.1 ports listed to every announce from now on.
   void SetPeerPorts(std::vector<uint16_t> ports);
   int AnnounceCount() const { return announces_; }
+  // The distinct ports that announces gave ("port="), in the order first
+  // seen: where each announcing peer says it listens.
+  std::vector<uint16_t> AnnouncedPorts() const;
 
  private:
   void Serve();
@@ -35,5 +38,6 @@ class MiniTracker {
   std::atomic<int> announces_{0};
   mutable std::mutex mutex_;
   std::vector<uint16_t> peerPorts_;
+  std::vector<uint16_t> announcedPorts_;
   std::thread thread_;
 };
