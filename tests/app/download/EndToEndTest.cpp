@@ -88,6 +88,10 @@ class EndToEndTest : public ::testing::Test {
     options.name = "Drowmere-Setup.bin";
     options.payloadBytes = 24 * MiB;
     options.uploadLimit = uploadLimit;
+    // TCP only, as the engine dials: a uTP connection that the seeder gave
+    // up on can stay open on the engine's side, which then takes no other
+    // connection from 127.0.0.1 until its own time-out, minutes later.
+    options.tcpOnly = true;
     servers = std::make_unique<DemoGameServers>(root / "servers", options);
     setenv("http_proxy", servers->ProxyUrl().c_str(), 1);
   }
