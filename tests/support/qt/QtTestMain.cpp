@@ -3,10 +3,13 @@
 //
 // The tests keep out of the user's settings: Qt's file dialog saves its
 // history in $XDG_CONFIG_HOME/QtProject.conf, so the run gets a settings
-// folder of its own in the temporary folder, removed when the run ends. A
-// child that a death test starts again from main uses its parent's folder
-// and leaves it to the parent.
+// folder of its own in the temporary folder, removed when the run ends. So
+// does Qt's runtime folder when the session names none (Qt would otherwise
+// leave $TMPDIR/runtime-$USER behind). A child that a death test starts
+// again from main uses its parent's folders and leaves them to the parent.
 #include <QApplication>
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,10 +24,14 @@ class SettingsFolder {
  public:
   SettingsFolder() {
     if (std::getenv(kOwnSettings) != nullptr) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "gui-test-settings-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "gui-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
-    setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+      const std::filesystem::path runtime = path_ / "runtime";
+      if (::mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     setenv(kOwnSettings, pattern.c_str(), 1);
   }
   ~SettingsFolder() {
