@@ -7,11 +7,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QWidget>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "platform/win/ScriptedShell.h"
 #include "res/ProgramResources.h"
 #include "skin/GdiPlusResource.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "tests/support/http/RefusingPort.h"
 #include "tests/support/qt/EventPump.h"
 
@@ -93,14 +94,9 @@ class MainDialogTest : public ::testing::Test {
     SetShell(nullptr);
     g_stopDownload = false;
     g_torrentName.Set("");
-    for (const std::filesystem::path& folder : scratch) std::filesystem::remove_all(folder);
   }
   // A new, empty folder of the test's own, removed when the test ends.
-  std::filesystem::path Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "main-dialog-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
-    return scratch.emplace_back(pattern);
-  }
+  std::filesystem::path Scratch() { return scratch.emplace_back("main-dialog").Path(); }
   // The progress screen, with a stub worker and a scratch folder.
   void StartDownload() {
     dialog.OnDownloadNow();
@@ -115,7 +111,7 @@ class MainDialogTest : public ::testing::Test {
   Dlg& dialog = pair.child;
   std::vector<int> toggles;
   bool taskExists = true;
-  std::vector<std::filesystem::path> scratch;
+  std::deque<testsupport::ScratchFolder> scratch;  // a deque: the folders never move
 };
 
 struct ScreenCase {

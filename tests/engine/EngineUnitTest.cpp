@@ -9,23 +9,11 @@
 #include "engine/DownloadEngine.h"
 #include "engine/StatusLoopWake.h"
 #include "engine/TorrentTasks.h"
+#include "tests/support/fs/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "engine-unit-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -50,7 +38,7 @@ TEST(ResumeFilePath, JoinsFolderAndNameWithOneSlash) {
 }
 
 TEST(ReadBytesFromFile, SizeLimitsAndFailures) {
-  TempDir dir;
+  const testsupport::ScratchFolder dir("engine-unit");
   struct Case {
     const char* name;
     long long size;  // -1: no file; -2: a directory
@@ -63,7 +51,7 @@ TEST(ReadBytesFromFile, SizeLimitsAndFailures) {
       {"a directory", -2, -1},
   };
   for (const Case& c : cases) {
-    const fs::path path = dir.path() / c.name;
+    const fs::path path = dir.Path() / c.name;
     if (c.size >= 0) WriteFile(path, std::string(static_cast<size_t>(c.size), 'x'));
     if (c.size == -2) fs::create_directory(path);
     std::vector<char> bytes{'o', 'l', 'd'};
@@ -75,19 +63,19 @@ TEST(ReadBytesFromFile, SizeLimitsAndFailures) {
 }
 
 TEST(WriteBytesToFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
-  TempDir dir;
-  const fs::path path = dir.path() / "game.resume";
+  const testsupport::ScratchFolder dir("engine-unit");
+  const fs::path path = dir.Path() / "game.resume";
   WriteFile(path, std::string(1000, 'o'));
   const std::vector<char> fresh{'d', '1', ':', 'a', 'i', '1', 'e', 'e'};
   ASSERT_EQ(WriteBytesToFile(path.string(), fresh), 0);
   std::vector<char> back;
   ASSERT_EQ(ReadBytesFromFile(path.string(), back), 0);
   EXPECT_EQ(back, fresh);  // no tail of the longer old file
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
-  TempDir dir;
+  const testsupport::ScratchFolder dir("engine-unit");
   // What a write of game.resume that died before its rename leaves behind,
   // and files that only look similar (another target's temporaries among
   // them, a folder with a leftover's name) and must stay.
@@ -97,9 +85,9 @@ TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
   const std::string leftovers[] = {own + "a1B2c3", own + "ZZZZZZ"};
   const std::string strangers[] = {own + "abc", own + "abcdefg", other + "a1B2c3", "game.resume.backup",
                                    ".resume-a1B2c3"};
-  for (const std::string& name : leftovers) WriteFile(dir.path() / name, "partial");
-  for (const std::string& name : strangers) WriteFile(dir.path() / name, "keep");
-  fs::create_directory(dir.path() / (own + "folder"));
+  for (const std::string& name : leftovers) WriteFile(dir.Path() / name, "partial");
+  for (const std::string& name : strangers) WriteFile(dir.Path() / name, "keep");
+  fs::create_directory(dir.Path() / (own + "folder"));
   struct Case {
     const char* name;
     std::string target;
@@ -108,16 +96,16 @@ TEST(WriteBytesToFile, TargetNamesUpToTheLimitAndLeftoversOfACrash) {
       {"255 bytes, the longest name a file can have", std::string(248, 'n') + ".resume"},
   };
   for (const Case& c : cases) {
-    const fs::path path = dir.path() / c.target;
+    const fs::path path = dir.Path() / c.target;
     const std::vector<char> bytes{'d', 'e'};
     ASSERT_EQ(WriteBytesToFile(path.string(), bytes), 0) << c.name;
     std::vector<char> back;
     EXPECT_EQ(ReadBytesFromFile(path.string(), back), 0) << c.name;
     EXPECT_EQ(back, bytes) << c.name;
   }
-  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-  for (const std::string& name : strangers) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
-  EXPECT_TRUE(fs::is_directory(dir.path() / (own + "folder")));
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+  for (const std::string& name : strangers) EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.Path() / (own + "folder")));
 }
 
 TEST(StatusLoopWake, NotifiedWaitEndsAtOnceAndConsumesTheNotice) {
@@ -134,8 +122,8 @@ TEST(StatusLoopWake, NotifiedWaitEndsAtOnceAndConsumesTheNotice) {
 }
 
 TEST(WriteBytesToFile, FolderThatDoesNotExist) {
-  TempDir dir;
-  EXPECT_EQ(WriteBytesToFile((dir.path() / "no" / "x.resume").string(), {'d', 'e'}), -1);
+  const testsupport::ScratchFolder dir("engine-unit");
+  EXPECT_EQ(WriteBytesToFile((dir.Path() / "no" / "x.resume").string(), {'d', 'e'}), -1);
 }
 
 TEST(GetDownloadStatus, StateMappingAndUnknownTask) {

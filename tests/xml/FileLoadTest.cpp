@@ -13,6 +13,7 @@
 #include "platform/text/Utf.h"
 #include "xml/CXmlDocument.h"
 #include "xml/XmlFileStream.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "XmlTestSupport.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST(FileLoadTest, RefusedInFileModes) {
 }
 
 TEST(FileLoadTest, FilesOf2GiBAreRefused) {
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::string path = scratch / "huge.xml";
   {
     std::ofstream create(path);
@@ -172,7 +173,7 @@ TEST(FileLoadTest, FilesOf2GiBAreRefused) {
 // Runs in a child process whose address space is capped below what a 512 MB
 // file needs, after a document was loaded once.
 TEST(FileLoadTest, OutOfMemoryGivesFalseAndAnEmptyDocument) {
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::string path = scratch / "oom.xml";
   {
     std::ofstream create(path);
@@ -243,7 +244,7 @@ TEST(ReadDocumentFileTest, Utf8DecodesExactlyAtEveryDistanceFromTheEnd) {
       {"cut three-byte", "\xE4\xB8", u"\uFFFD"},
       {"stray continuation", "\x80\x80", u"\uFFFD\uFFFD"},
   };
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::filesystem::path path = scratch / "utf8-positions.xml";
   for (const Case& c : cases) {
     for (int run = 0; run <= 70; ++run) {

@@ -15,6 +15,7 @@
 #include "xml/XmlFlags.h"
 #include "xml/XmlToken.h"
 #include "xml/XmlTokenCursor.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "XmlTestSupport.h"
 
 namespace {
@@ -29,7 +30,7 @@ class FileRoundTripTest : public ::testing::Test {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  const xmltest::ScratchFolder dir_;
+  const testsupport::ScratchFolder dir_{"xml-test"};
 };
 
 // Writes text in pieces of pieceLength units; appendFrom > 0 closes the file

@@ -14,6 +14,7 @@
 
 #include "xml/CXmlDocument.h"
 #include "xml/XmlFileStream.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "XmlTestSupport.h"
 
 namespace {
@@ -84,7 +85,7 @@ void CheckInput(const std::string& bytes, const std::string& path, CXmlDocument&
 }
 
 TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::string path = scratch / "input.xml";
   std::mt19937 random(20261214);
   CXmlDocument reused;
@@ -97,7 +98,7 @@ TEST(FuzzTest, RandomFilesAndTextsKeepTheIndexConsistent) {
 
 // Inputs that once failed a longer run of the libFuzzer target.
 TEST(FuzzTest, StoredFindings) {
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::string path = scratch / "input.xml";
   CXmlDocument reused;
   for (const auto& entry : std::filesystem::directory_iterator(DROWMERE_XML_FIXTURES)) {

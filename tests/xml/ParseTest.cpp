@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fs/ScratchFolder.h"
 #include "XmlTestSupport.h"
 #include "xml/CXmlDocument.h"
 #include "xml/XmlFileStream.h"
@@ -262,7 +263,7 @@ TEST(Parse, NextNodeReadsOnFromAFileStream) {
   std::string bytes = "<?xml version='1.0'?>\n<root a='x>y'>";
   for (int i = 0; i < 50; ++i) bytes += "<list gametype='g" + std::to_string(i) + "' url='u'/><!-- c --><![CDATA[]]>";
   bytes += "</root>";
-  const xmltest::ScratchFolder scratch;
+  const testsupport::ScratchFolder scratch("xml-test");
   const std::string path = scratch / "next-node.xml";
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);

@@ -1,14 +1,9 @@
 #pragma once
 // Helpers shared by the document tests: an invariant checker of the element
-// index, a comparison with a fresh parse, UTF-8 views for messages, and a
-// scratch folder for the tests that read and write files.
+// index, a comparison with a fresh parse, and UTF-8 views for messages.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/text/Utf.h"
@@ -18,30 +13,6 @@ namespace xmltest {
 
 inline std::string U8(const std::u16string& s) { return platform::Utf16ToUtf8(s); }
 inline std::u16string U16(const std::string& s) { return platform::Utf8ToUtf16(s); }
-
-// A new, empty folder in the temporary folder (TMPDIR when set), removed with
-// everything in it when the object goes: also when an assertion has ended
-// the test early.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "xml-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  // The path of name inside the folder.
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Elements in document order (a pre-order walk of the links from record 0).
 inline std::vector<int> DocumentOrder(const CXmlDocument& doc) {

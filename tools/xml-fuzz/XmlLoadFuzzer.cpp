@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text/Utf.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/CXmlDocument.h"
 #include "xml/XmlFileStream.h"
@@ -16,7 +17,7 @@ namespace {
 // The input's file, in a folder of the run's own in the temporary folder,
 // removed when the run ends (a crash keeps it: the finding is saved anyway).
 const std::string& ScratchPath() {
-  static const xmltest::ScratchFolder folder;
+  static const testsupport::ScratchFolder folder("xml-fuzz");
   static const std::string path = folder / "input.xml";
   return path;
 }

@@ -13,6 +13,7 @@
 #include "platform/net/InternetError.h"
 #include "platform/text/LastError.h"
 #include "platform/text/Utf.h"
+#include "tests/support/fs/ScratchFolder.h"
 #include "tests/support/http/HangingPort.h"
 #include "tests/support/http/RefusingPort.h"
 #include "tests/support/http/TestHttpServer.h"
@@ -79,24 +80,12 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "platform_net_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
+// The names of the entries in folder.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
 
 enum class Proxy { TestServer, Refusing, Hanging, None };
 
@@ -201,7 +190,7 @@ class DownloadToFileTest : public ::testing::TestWithParam<Case> {
   testsupport::TestHttpServer server_;
   testsupport::RefusingPort refusing_;
   std::optional<testsupport::HangingPort> hanging_;
-  TempFolder folder_;
+  testsupport::ScratchFolder folder_{"platform_net"};
 };
 
 TEST_P(DownloadToFileTest, Fetch) {
@@ -241,7 +230,7 @@ TEST_P(DownloadToFileTest, Fetch) {
     EXPECT_EQ(ReadFile(target), kPreviousContents) << "a failed or declined transfer keeps the old file";
   }
   // Nothing but the target is left behind: no temporary file.
-  const auto names = folder_.Names();
+  const auto names = Names(folder_.Path());
   EXPECT_LE(names.size(), 1u);
   if (!names.empty()) {
     EXPECT_EQ(names.front(), c.intoMissingFolder ? "missing" : "torrent.xml");

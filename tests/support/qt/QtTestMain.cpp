@@ -13,43 +13,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <string>
-#include <system_error>
+#include <optional>
+
+#include "tests/support/fs/ScratchFolder.h"
 
 namespace {
 
-constexpr const char* kOwnSettings = "DROWMERE_TEST_SETTINGS";
+constexpr const char* kOwnFolders = "DROWMERE_TEST_SETTINGS";
 
-class SettingsFolder {
- public:
-  SettingsFolder() {
-    if (std::getenv(kOwnSettings) != nullptr) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "gui-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) return;
-    path_ = pattern;
-    setenv("XDG_CONFIG_HOME", (path_ / "config").c_str(), 1);
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-      const std::filesystem::path runtime = path_ / "runtime";
-      if (::mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    setenv(kOwnSettings, pattern.c_str(), 1);
+// Points Qt's settings, and its runtime folder when the session names none,
+// into folder.
+void KeepQtFoldersIn(const std::filesystem::path& folder) {
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    const std::filesystem::path runtime = folder / "runtime";
+    if (::mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   }
-  ~SettingsFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  SettingsFolder(const SettingsFolder&) = delete;
-  SettingsFolder& operator=(const SettingsFolder&) = delete;
-
- private:
-  std::filesystem::path path_;
-};
+  setenv(kOwnFolders, folder.c_str(), 1);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const SettingsFolder settings;
+  std::optional<testsupport::ScratchFolder> qtFolders;
+  if (std::getenv(kOwnFolders) == nullptr) KeepQtFoldersIn(qtFolders.emplace("gui-test").Path());
   int result = 0;
   {
     QApplication app(argc, argv);
