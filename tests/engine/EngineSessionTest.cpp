@@ -1,10 +1,8 @@
 // The engine against a real local swarm: a tracker and a seeding session on
 // 127.0.0.1. The binary runs in a private network namespace.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "engine/DownloadEngine.h"
 #include "engine/TorrentTasks.h"
 #include "platform/text/Utf.h"
+#include "tests/support/fs/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -346,15 +345,9 @@ TEST_F(EngineSession, DiskErrorEndsTheDownloadAndIsReported) {
   RecordingReceiver receiver;
   // A file-size limit stands in for a full disk: the library cannot grow the
   // payload file past 1 MiB.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = MiB;
-  setrlimit(RLIMIT_FSIZE, &small);
-
+  testsupport::FileSizeLimit full(MiB);
   const bool ran = Run(swarm.TorrentPath());
-  setrlimit(RLIMIT_FSIZE, &old);
+  full.Lift();
 
   ASSERT_TRUE(ran);
   const auto ids = receiver.Ids();

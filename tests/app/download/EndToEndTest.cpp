@@ -4,13 +4,11 @@
 // presses are mouse presses on the buttons. Runs in a private network
 // namespace.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
-#include <csignal>
 #include <cstdlib>
 
 #include "DemoGameServers.h"
@@ -18,6 +16,7 @@
 #include "app/Ctavek_BTDownloadApp.h"
 #include "app/ProgramTemplates.h"
 #include "engine/DownloadEngine.h"
+#include "tests/support/fs/FileSizeLimit.h"
 
 // The engine's test hook (declared in engine/TorrentTasks.h, which names
 // the library's types): forgets the tasks, the stop request and the name.
@@ -43,26 +42,6 @@ void Click(platform::win::Window& control) {
   SendMouse(control.Widget(), QEvent::MouseButtonPress, Qt::LeftButton);
   SendMouse(control.Widget(), QEvent::MouseButtonRelease, Qt::NoButton);
 }
-
-// Caps the size of every file the process writes while it lives (0: no
-// cap), as a full disk would: room for the lists and the metainfo file, not
-// for the game.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails instead
-    getrlimit(RLIMIT_FSIZE, &old_);
-    if (bytes == 0) return;
-    rlimit capped = old_;
-    capped.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &capped);
-  }
-  ~FileSizeLimit() { Lift(); }
-  void Lift() { setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -216,7 +195,8 @@ TEST_F(EndToEndTest, ADownloadStoppedByTheExitQuestionContinuesFromItsResumeFile
 
 TEST_F(EndToEndTest, AFullDiskShowsTheEnginesError) {
   StartServers(0);
-  FileSizeLimit full(4 * MiB);
+  // Room for the lists and the metainfo file, not for the game.
+  testsupport::FileSizeLimit full(4 * MiB);
   RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
     StartDownload(dialog);
     EXPECT_TRUE(PumpUntil([&] { return !shell.MessageBoxes().empty(); }, kTransferBound));
@@ -289,7 +269,7 @@ TEST_F(EndToEndTest, TheExitQuestionActsOnTheDownloadAsItIsWhenAnswered) {
     const bool yes = c.answer == platform::win::IDYES;
     // Slow enough to be under way at every answer, unless it has to fail.
     servers->Swarm().SetUploadLimit(c.behind == Behind::Fail ? 0 : 2 * static_cast<int>(MiB));
-    FileSizeLimit disk(c.behind == Behind::Fail ? 4 * MiB : 0);
+    testsupport::FileSizeLimit disk(c.behind == Behind::Fail ? 4 * MiB : 0);
     const std::size_t boxesBefore = shell.MessageBoxes().size();
     RunProgram([&](Ctavek_BTDownloadDlg& dialog) {
       StartDownload(dialog);
