@@ -3,7 +3,9 @@
 # builds the logic libraries (platform text, engine, XML) with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs their tests.
 # Each test run gets a fresh, empty temporary folder (TMPDIR) and must leave
-# it empty: whatever a test leaves in it fails the run and is named.
+# it empty: whatever a test leaves in it fails the run and is named. (The GUI
+# tests keep Qt's settings and runtime folders in scratch folders of their
+# own there, removed when they end.)
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,14 +19,6 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-# Qt keeps its runtime folder in the temporary folder ($TMPDIR/runtime-$USER)
-# unless XDG_RUNTIME_DIR names one: give it its own, outside the folder that
-# is judged, so that only what the tests themselves leave is seen.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  export XDG_RUNTIME_DIR="$scratch/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-fi
-
 # run_tests BUILD_DIR: runs the build's tests with a fresh TMPDIR, then fails
 # when a test failed or when anything is left in that TMPDIR.
 run_tests() {
